@@ -226,7 +226,9 @@ TEST (SpringReverbEngine, FullKickRisesInFiveFramesAndFallsForTwoHundredMillisec
         EXPECT_NEAR (levels[i], rising[i], 1e-3f) << "frame " << i + 1;
 
     // The sixth frame passes the peak (1.134) and already takes the first falling step.
-    EXPECT_NEAR (levels[5], 1.134f - 1.0f / 8820.0f, 1e-3f);
+    const float sixthRise = levels[4] + engine.riseStep;
+    ASSERT_NEAR (sixthRise, 1.134f, 1e-3f);
+    EXPECT_FLOAT_EQ (levels[5], sixthRise - engine.fallStep);
     // From there it takes 1.134 * 8820 frames, about 10,000, to reach 0: the last rising
     // step overshoots the peak, so the fall lasts a little longer than 8,820 * peak frames.
     const double fallingFrames = (double) levels.size() - 6.0;
@@ -298,6 +300,37 @@ TEST (SpringReverbEngine, NoiseRunsItsMapInDoublePrecision)
 
 // ---------------------------------------------------------------------------------------------
 // Signal
+
+// The mix holds no direct path: an input frame is heard only when the shortest loop, unit 0,
+// brings it back, one active length later.
+TEST (SpringReverbEngine, InputIsHeardFirstThroughTheShortestLoop)
+{
+    struct Case
+    {
+        float rate, tension;
+        int firstEcho;
+    };
+    for (auto c : { Case { 44100.0f, 0.5f, 44 }, Case { 44100.0f, 1.0f, 8 }, Case { 48000.0f, 0.5f, 48 } })
+    {
+        SCOPED_TRACE (::testing::Message() << c.rate << " Hz, tension " << c.tension);
+        SpringReverbEngine struck (c.rate), silent (c.rate);
+        for (auto* engine : { &struck, &silent })
+        {
+            tableDefaults.applyTo (*engine);
+            engine->setTension (c.tension);
+            engine->setLevel (1.0f);
+        }
+        int firstDifference = -1;
+        for (int i = 0; i < 200 && firstDifference < 0; ++i)
+        {
+            Frame f { i == 0 ? 1.0f : 0.0f, 0.0f };
+            struck.process (f.left, f.right);
+            if (f.left != processSilence (silent).left)
+                firstDifference = i;
+        }
+        EXPECT_EQ (firstDifference, c.firstEcho);
+    }
+}
 
 // Up to 85 % decay nothing feeds the output back, and silence stays silence at any other setting.
 TEST (SpringReverbEngine, SilenceWithoutKickStaysAtTheAntiDenormalBias)
