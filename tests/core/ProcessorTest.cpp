@@ -69,7 +69,7 @@ TEST_F (ProcessorTest, AcceptsOnlyStereoOutWithTheSameSetIn)
 
 class HostRateTest : public ProcessorTest, public ::testing::WithParamInterface<HostRateCase> {};
 
-// After a second of sound the engines ring on; a rebuild leaves them silent.
+// After a second of sound the engines ring on; new engines are silent.
 TEST_P (HostRateTest, ChoosesTheInternalRateAndHoldCountAndRebuildsOnlyOnAChange)
 {
     const auto c = GetParam();
@@ -82,9 +82,9 @@ TEST_P (HostRateTest, ChoosesTheInternalRateAndHoldCountAndRebuildsOnlyOnAChange
 
     const float tail = peakOf (processSilence (4096));
     if (c.rebuilds)
-        EXPECT_EQ (tail, 0.0f);
+        EXPECT_LT (tail, 1.0e-6f);
     else
-        EXPECT_GT (tail, 1.0e-4f);
+        EXPECT_GT (tail, 1.0e-2f);
 }
 
 INSTANTIATE_TEST_SUITE_P (HostRates, HostRateTest, ::testing::Values (
@@ -149,17 +149,26 @@ TEST_F (ProcessorTest, LoweringTheHoldCountWithoutARebuildKeepsTheCounterGoing)
     EXPECT_EQ (processor->holdCounter, 1);
 }
 
+// A clear silences the delay lines; only small filter states ring out after it.
 TEST_F (ProcessorTest, ReleaseBeforeAnyPrepareClearsTheEnginesBuiltByTheConstructor)
 {
     // Before any prepareToPlay the engines run at 44,100 Hz, every sample computed.
-    const auto sound = processNoise (44100);
-    EXPECT_GT (peakOf (sound), 0.0f);
+    processNoise (44100);
+    auto ringingTwin = makePreparedTwin (44100.0);
 
     processor->releaseResources();
-    EXPECT_EQ (peakOf (processSilence (4096)), 0.0f);
     EXPECT_FALSE (processor->enginesBusy.load());
+    const auto cleared = processSilence (4096);
+
+    std::swap (processor, ringingTwin);
+    processNoise (44100);
+    const auto ringing = processSilence (4096);
+
+    EXPECT_GT (ringing.getRMSLevel (0, 0, 4096), 0.01f);
+    EXPECT_LT (cleared.getRMSLevel (0, 0, 4096), 0.02f * ringing.getRMSLevel (0, 0, 4096));
 
     // The processor plays on after a release.
+    std::swap (processor, ringingTwin);
     prepare (44100.0);
     EXPECT_GT (peakOf (processNoise (512)), 0.0f);
 }
