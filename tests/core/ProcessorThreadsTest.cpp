@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cmath>
 #include <thread>
+#include <vector>
 
 TEST_F (ProcessorTest, ParameterChangesRebuildsAndBlocksFromManyThreadsAtOnce)
 {
@@ -86,4 +87,112 @@ TEST_F (ProcessorTest, ParameterChangesRebuildsAndBlocksFromManyThreadsAtOnce)
     parameter ("Dry_Inp").setValue (0.0f);
     processNoise (256);
     EXPECT_EQ (processor->pendingParameterMask.load(), 0u);
+}
+
+// A host thread saves and restores the state and selects and names programs while the
+// audio thread plays and another thread automates, as hosts do during a project save,
+// an undo or a preset browse.
+TEST_F (ProcessorTest, StateAndProgramCallsFromAHostThreadWhileAudioAndAutomationRun)
+{
+    prepare (48000.0, 128);
+
+    std::atomic<bool> stop { false };
+    std::atomic<bool> soundWasFinite { true };
+    std::atomic<int> blocksProcessed { 0 };
+
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> block (2, 128);
+        juce::MidiBuffer midi;
+        juce::uint32 seed = 1;
+        while (! stop.load())
+        {
+            fillWithNoise (block, seed++);
+            {
+                const juce::ScopedLock lock (processor->getCallbackLock());
+                processor->processBlock (block, midi);
+            }
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < block.getNumSamples(); ++i)
+                    if (! std::isfinite (block.getSample (channel, i)))
+                        soundWasFinite = false;
+            ++blocksProcessed;
+        }
+    });
+
+    std::thread automation ([&]
+    {
+        juce::Random random (7);
+        while (! stop.load())
+            processor->parameters[random.nextInt (numParameters)]->setValueNotifyingHost (random.nextFloat());
+    });
+
+    std::thread host ([&]
+    {
+        juce::Random random (8);
+        const int numPrograms = processor->getNumPrograms();
+        for (int round = 0; round < 100; ++round)
+        {
+            juce::MemoryBlock state;
+            processor->getStateInformation (state);
+            processor->setStateInformation (state.getData(), (int) state.getSize());
+            processor->setCurrentProgram (random.nextInt (numPrograms));
+            (void) processor->getProgramName (processor->getCurrentProgram());
+            (void) processor->getCurrentProgram();
+        }
+    });
+
+    host.join();
+    const int target = blocksProcessed.load() + 2;
+    while (blocksProcessed.load() < target)
+        std::this_thread::yield();
+    stop = true;
+    audio.join();
+    automation.join();
+
+    EXPECT_TRUE (soundWasFinite.load());
+}
+
+// Instances built and deleted in a row without ever playing (a VST3 host's compatibility
+// query), deleted without releaseResources, and built on several threads at once, as a
+// host that loads a project in parallel does. They share the data folder and its files.
+TEST (ProcessorInstances, BuiltAndDeletedInARowAndOnSeveralThreadsAtOnce)
+{
+    const TemporaryHome home;
+
+    for (int round = 0; round < 6; ++round)
+    {
+        LorvaneqAudioProcessor processor;
+        if (round % 2 == 1)
+        {
+            prepareProcessor (processor, 96000.0, 64);
+            juce::AudioBuffer<float> block (2, 64);
+            fillWithNoise (block, (juce::uint32) round);
+            juce::MidiBuffer midi;
+            const juce::ScopedLock lock (processor.getCallbackLock());
+            processor.processBlock (block, midi);
+        }
+    }
+
+    std::vector<std::thread> hosts;
+    for (int thread = 0; thread < 4; ++thread)
+        hosts.emplace_back ([thread]
+        {
+            for (int round = 0; round < 3; ++round)
+            {
+                auto processor = std::make_unique<LorvaneqAudioProcessor>();
+                prepareProcessor (*processor, thread % 2 == 0 ? 44100.0 : 48000.0, 256);
+                juce::AudioBuffer<float> block (2, 256);
+                fillWithNoise (block, (juce::uint32) (thread * 10 + round));
+                juce::MidiBuffer midi;
+                {
+                    const juce::ScopedLock lock (processor->getCallbackLock());
+                    processor->processBlock (block, midi);
+                }
+                EXPECT_LE (peakOf (block), 1.0f);
+            }
+        });
+
+    for (auto& thread : hosts)
+        thread.join();
 }
