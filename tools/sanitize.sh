@@ -2,7 +2,9 @@
 # Builds and runs tests under the sanitizers:
 # - the engine tests under AddressSanitizer and UndefinedBehaviorSanitizer;
 # - the engine and core tests under ThreadSanitizer, which watches the processor's
-#   threads (automation, rebuilds and audio blocks at once).
+#   threads (automation, rebuilds, state calls and audio blocks at once), and the test
+#   host with the modules built under it, for the same through the plug-in formats (the
+#   single-threaded rate and block-size matrix is left to the plain build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,6 +19,6 @@ ctest --test-dir build-asan --output-on-failure -j"$(nproc)" --timeout 600
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DLORVANEQ_BUILD_BENCHMARKS=OFF \
       -DLORVANEQ_SANITIZE=thread
-cmake --build build-tsan -j"$(nproc)" --target lorvaneq_engine_tests lorvaneq_core_tests
+cmake --build build-tsan -j"$(nproc)" --target lorvaneq_engine_tests lorvaneq_core_tests lorvaneq_host_tests
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-    ctest --test-dir build-tsan --output-on-failure -j"$(nproc)" --timeout 600
+    ctest --test-dir build-tsan --output-on-failure -j"$(nproc)" --timeout 600 -E "HostedAudioTest"

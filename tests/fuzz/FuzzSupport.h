@@ -87,6 +87,13 @@ inline juce::MemoryBlock stateOf (LorvaneqAudioProcessor& p)
     return state;
 }
 
+// Byte-for-byte equality (juce::MemoryBlock's own comparison hands memcmp a null
+// pointer for empty blocks).
+inline bool sameBytes (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
+{
+    return a.getSize() == b.getSize() && (a.getSize() == 0 || std::memcmp (a.getData(), b.getData(), a.getSize()) == 0);
+}
+
 // What hosts and the editor read after any load: the current program in range, every
 // name readable, the state writable, the parameters finite, and a block of sound finite
 // and within full scale.

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
     const auto document = juce::AudioProcessor::getXmlFromBinary (data, (int) size);
     if (document == nullptr || ! document->hasTagName ("QZRPRESET"))
-        require (stateOf (p) == before, "a refused state leaves the state as it was");
+        require (sameBytes (stateOf (p), before), "a refused state leaves the state as it was");
 
     exerciseReaders (p);
     return 0;
