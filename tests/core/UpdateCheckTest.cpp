@@ -1,9 +1,6 @@
 #include "UpdateCheck.h"
 
-#include "LoopbackHttpServer.h"
-#include "MakerServer.h"
-
-#include <gtest/gtest.h>
+#include "TestSupport.h"
 
 #include <chrono>
 #include <thread>
@@ -15,20 +12,6 @@ using Reply = LoopbackHttpServer::Reply;
 namespace
 {
     const juce::String ownVersion ("1.0.2");
-
-    // Points the update check at `server` for one test.
-    struct ServerForTest
-    {
-        LoopbackHttpServer server;
-
-        template <typename... Args>
-        explicit ServerForTest (Args&&... args) : server (std::forward<Args> (args)...)
-        {
-            setMakerServerAddressOverride (server.baseAddress());
-        }
-
-        ~ServerForTest() { setMakerServerAddressOverride ({}); }
-    };
 
     double secondsSince (std::chrono::steady_clock::time_point start)
     {
@@ -115,7 +98,7 @@ TEST (UpdateCheckRequest, AsksForTheProductAndJudgesTheAnswerInNaturalOrder)
 
     for (const auto& c : cases)
     {
-        ServerForTest s (Reply::text (200, c.body), 1);
+        MakerServerStandIn s (Reply::text (200, c.body), 1);
         const auto result = requestUpdateCheck (ownVersion);
 
         EXPECT_EQ (result.status, c.status) << c.body;
@@ -141,7 +124,7 @@ TEST (UpdateCheckRequest, RepliesThatNameNoVersionGiveNoAnswer)
 
     for (const auto& c : cases)
     {
-        ServerForTest s (c.reply, 1);
+        MakerServerStandIn s (c.reply, 1);
         const auto start = std::chrono::steady_clock::now();
         const auto result = requestUpdateCheck (ownVersion);
 
@@ -153,7 +136,7 @@ TEST (UpdateCheckRequest, RepliesThatNameNoVersionGiveNoAnswer)
 
 TEST (UpdateCheckRequest, FollowsARedirection)
 {
-    ServerForTest s (std::vector<Reply> { Reply::redirect ("/moved"), Reply::text (200, "1.1") }, 2);
+    MakerServerStandIn s (std::vector<Reply> { Reply::redirect ("/moved"), Reply::text (200, "1.1") }, 2);
 
     EXPECT_EQ (requestUpdateCheck (ownVersion).status, updateAvailable);
     EXPECT_EQ (s.server.targets(), (std::vector<std::string> { "/verifyversion.asp?PID=VK3N", "/moved" }));
@@ -161,7 +144,7 @@ TEST (UpdateCheckRequest, FollowsARedirection)
 
 TEST (UpdateCheckRequest, GivesUpAfterFiveRedirections)
 {
-    ServerForTest s (Reply::redirect ("/again"), 8);
+    MakerServerStandIn s (Reply::redirect ("/again"), 8);
 
     EXPECT_EQ (requestUpdateCheck (ownVersion).status, updateNoAnswer);
     EXPECT_EQ (s.server.requestCount(), 6);
@@ -174,9 +157,8 @@ TEST (UpdateCheckRequest, NoServerGivesNoAnswer)
         LoopbackHttpServer closed (Reply::text (200, "1.1"), 0);
         address = closed.baseAddress();
     }
-    setMakerServerAddressOverride (address);
+    MakerServerOverride pointingAtNothing (address);
     EXPECT_EQ (requestUpdateCheck (ownVersion).status, updateNoAnswer);
-    setMakerServerAddressOverride ({});
 }
 
 TEST (UpdateCheckRequest, ASlowServerIsGivenUpWithinTheBound)
@@ -188,7 +170,7 @@ TEST (UpdateCheckRequest, ASlowServerIsGivenUpWithinTheBound)
 
     for (const auto& c : cases)
     {
-        ServerForTest s (c.reply, 1);
+        MakerServerStandIn s (c.reply, 1);
         const auto start = std::chrono::steady_clock::now();
 
         EXPECT_EQ (requestUpdateCheck (ownVersion).status, updateNoAnswer) << c.what;
@@ -199,7 +181,7 @@ TEST (UpdateCheckRequest, ASlowServerIsGivenUpWithinTheBound)
 
 TEST (UpdateCheckRequest, CancellingEndsAWaitingRequestAtOnce)
 {
-    ServerForTest s (Reply::stall ("1.1"), 1);
+    MakerServerStandIn s (Reply::stall ("1.1"), 1);
     std::atomic<bool> cancelled { false };
     UpdateCheckResult result { -1, "untouched" };
 
