@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 using lorvaneq::testing::TestNoise;
 
@@ -26,11 +27,8 @@ constexpr int blocksPerIteration = 8;
 class BenchHome
 {
 public:
-    BenchHome()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("lorvaneq-bench-home", "", false))
+    BenchHome() : folder (makeFolder())
     {
-        folder.createDirectory();
         ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
         ::unsetenv ("XDG_CONFIG_HOME");
         const auto stamp = folder.getChildFile (".config/PalisanderAcoustic/Lorvane-Q/tmp.bin");
@@ -41,6 +39,16 @@ public:
     ~BenchHome() { folder.deleteRecursively(); }
 
     const juce::File folder;
+
+private:
+    static juce::File makeFolder()
+    {
+        auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                           .getChildFile ("lorvaneq-bench-home-XXXXXX").getFullPathName().toStdString();
+        if (::mkdtemp (pattern.data()) == nullptr)
+            std::abort();
+        return juce::File (pattern);
+    }
 };
 
 void processorBlocks (benchmark::State& state)

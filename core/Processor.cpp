@@ -58,7 +58,11 @@ LorvaneqAudioProcessor::LorvaneqAudioProcessor()
     enginesBusy = true;
     outputGain = 1.0f;
 
-    // (The daily update check starts its worker here, when it is due.)
+    // The daily update check runs in parallel with the rest of construction. Without a
+    // thread to spare it is skipped.
+    if (isUpdateCheckDue())
+        updateWorker.start ([this] { checkForUpdate(); });
+
     // (The global settings are loaded here, then the MIDI map from "MidiMap.xml".)
     // (The program bank is loaded here from its file, or the factory bank restored.)
 
@@ -75,6 +79,10 @@ LorvaneqAudioProcessor::LorvaneqAudioProcessor()
 
 LorvaneqAudioProcessor::~LorvaneqAudioProcessor()
 {
+    // A check still waiting on the server gives up at once; none may write into this
+    // object, or run at all, once it is gone.
+    updateWorker.stop();
+
     // (The global settings are saved here, then the MIDI map to "MidiMap.xml".)
 
     const juce::ScopedLock lock (getCallbackLock());

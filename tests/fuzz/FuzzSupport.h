@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace lorvaneq::fuzz
 {
@@ -30,11 +31,8 @@ inline void require (bool condition, const char* what)
 class FuzzHome
 {
 public:
-    FuzzHome()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("lorvaneq-fuzz-home", "", false))
+    FuzzHome() : folder (makeFolder())
     {
-        folder.createDirectory();
         ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
         ::unsetenv ("XDG_CONFIG_HOME");
 
@@ -48,6 +46,16 @@ public:
     juce::File dataFolder() const { return folder.getChildFile (".config/PalisanderAcoustic/Lorvane-Q"); }
 
     const juce::File folder;
+
+private:
+    // Made atomically under a new name: the fuzz targets run side by side.
+    static juce::File makeFolder()
+    {
+        auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                           .getChildFile ("lorvaneq-fuzz-home-XXXXXX").getFullPathName().toStdString();
+        require (::mkdtemp (pattern.data()) != nullptr, "a temporary home folder");
+        return juce::File (pattern);
+    }
 };
 
 inline FuzzHome& home()

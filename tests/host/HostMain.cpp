@@ -7,20 +7,28 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace
 {
-    // The plug-in keeps its files under HOME: point it at a temporary folder for the run.
+    // The plug-in keeps its files under HOME: point it at a new temporary folder for the
+    // run (made atomically, as test processes run side by side), with an update check
+    // recorded for today there, so the modules' instances ask no server.
     class TemporaryHomeEnvironment : public ::testing::Environment
     {
     public:
         void SetUp() override
         {
-            home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                       .getNonexistentChildFile ("lorvaneq-host-home", "", false);
-            home.createDirectory();
+            auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                               .getChildFile ("lorvaneq-host-home-XXXXXX").getFullPathName().toStdString();
+            ASSERT_NE (::mkdtemp (pattern.data()), nullptr);
+            home = juce::File (pattern);
             ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
             ::unsetenv ("XDG_CONFIG_HOME");
+
+            const auto stamp = home.getChildFile (".config/PalisanderAcoustic/Lorvane-Q/tmp.bin");
+            ASSERT_TRUE (stamp.create());
+            ASSERT_TRUE (stamp.replaceWithText (juce::Time::getCurrentTime().toString (true, false)));
         }
 
         void TearDown() override { home.deleteRecursively(); }
