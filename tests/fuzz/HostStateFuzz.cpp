@@ -7,6 +7,28 @@
 
 using namespace lorvaneq::fuzz;
 
+namespace
+{
+    // Whether the framework's XML framing rules and the root element would take the
+    // block as a state: longer than 8 bytes, the magic, a length above 0, and the text
+    // (that length, or what the block holds) a document whose root is "QZRPRESET". The
+    // text must be UTF-8 first: the framework's own unframing hands any bytes to its
+    // parser, which reads past the end of a string that ends inside a multi-byte
+    // character.
+    bool frameworkWouldAccept (const std::uint8_t* data, int size)
+    {
+        if (size <= 8 || juce::ByteOrder::littleEndianInt (data) != 0x21324356)
+            return false;
+
+        const int length = (int) juce::ByteOrder::littleEndianInt (data + 4);
+        if (length <= 0 || ! juce::CharPointer_UTF8::isValidString ((const char*) data + 8, juce::jmin (length, size - 8)))
+            return false;
+
+        const auto document = juce::AudioProcessor::getXmlFromBinary (data, size);
+        return document != nullptr && document->hasTagName ("QZRPRESET");
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     auto& p = processor();
@@ -16,8 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     const auto before = stateOf (p);
     p.setStateInformation (data, (int) size);
 
-    const auto document = juce::AudioProcessor::getXmlFromBinary (data, (int) size);
-    if (document == nullptr || ! document->hasTagName ("QZRPRESET"))
+    if (! frameworkWouldAccept (data, (int) size))
         require (sameBytes (stateOf (p), before), "a refused state leaves the state as it was");
 
     exerciseReaders (p);
