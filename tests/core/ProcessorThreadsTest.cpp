@@ -11,13 +11,70 @@
 #include <thread>
 #include <vector>
 
+namespace
+{
+    // A host's audio thread: blocks of noise through processBlock under the callback
+    // lock, as every client runs them, until stopped; it notes whether every sample
+    // that came out was finite.
+    class AudioThread
+    {
+    public:
+        AudioThread (LorvaneqAudioProcessor& processorToRun, int blockSize)
+            : thread ([this, &processorToRun, blockSize] { run (processorToRun, blockSize); })
+        {
+        }
+
+        ~AudioThread() { stopAndJoin(); }
+
+        void stopAndJoin()
+        {
+            stop = true;
+            if (thread.joinable())
+                thread.join();
+        }
+
+        // Returns once the thread has run count more blocks.
+        void waitForBlocks (int count) const
+        {
+            const int target = blocks.load() + count;
+            while (blocks.load() < target)
+                std::this_thread::yield();
+        }
+
+        std::atomic<bool> soundWasFinite { true };
+        std::atomic<int> blocks { 0 };
+
+    private:
+        void run (LorvaneqAudioProcessor& processor, int blockSize)
+        {
+            juce::AudioBuffer<float> block (2, blockSize);
+            juce::MidiBuffer midi;
+            juce::uint32 seed = 1;
+            while (! stop.load())
+            {
+                fillWithNoise (block, seed++);
+                {
+                    const juce::ScopedLock lock (processor.getCallbackLock());
+                    processor.processBlock (block, midi);
+                }
+                for (int channel = 0; channel < 2; ++channel)
+                    for (int i = 0; i < block.getNumSamples(); ++i)
+                        if (! std::isfinite (block.getSample (channel, i)))
+                            soundWasFinite = false;
+                ++blocks;
+            }
+        }
+
+        std::atomic<bool> stop { false };
+        std::thread thread;   // last: it starts once the members above exist
+    };
+}
+
 TEST_F (ProcessorTest, ParameterChangesRebuildsAndBlocksFromManyThreadsAtOnce)
 {
     prepare (44100.0, 256);
 
     std::atomic<bool> stop { false };
-    std::atomic<bool> soundWasFinite { true };
-    std::atomic<int> blocksProcessed { 0 };
 
     auto automate = [&] (juce::uint32 seed)
     {
@@ -30,26 +87,7 @@ TEST_F (ProcessorTest, ParameterChangesRebuildsAndBlocksFromManyThreadsAtOnce)
         }
     };
 
-    std::thread audio ([&]
-    {
-        juce::AudioBuffer<float> block (2, 256);
-        juce::MidiBuffer midi;
-        juce::uint32 seed = 1;
-        while (! stop.load())
-        {
-            fillWithNoise (block, seed++);
-            {
-                const juce::ScopedLock lock (processor->getCallbackLock());
-                processor->processBlock (block, midi);
-            }
-            for (int channel = 0; channel < 2; ++channel)
-                for (int i = 0; i < block.getNumSamples(); ++i)
-                    if (! std::isfinite (block.getSample (channel, i)))
-                        soundWasFinite = false;
-            ++blocksProcessed;
-        }
-    });
-
+    AudioThread audio (*processor, 256);
     std::thread automation1 (automate, 11u);
     std::thread automation2 (automate, 22u);
 
@@ -72,16 +110,15 @@ TEST_F (ProcessorTest, ParameterChangesRebuildsAndBlocksFromManyThreadsAtOnce)
         prepareProcessor (*processor, rate, 256);
         if (round % 5 == 4)
             processor->releaseResources();
-        const int target = blocksProcessed.load() + 2;
-        while (blocksProcessed.load() < target)
-            std::this_thread::yield();
+        audio.waitForBlocks (2);
     }
 
     stop = true;
-    for (auto* thread : { &audio, &automation1, &automation2, &message })
+    audio.stopAndJoin();
+    for (auto* thread : { &automation1, &automation2, &message })
         thread->join();
 
-    EXPECT_TRUE (soundWasFinite.load());
+    EXPECT_TRUE (audio.soundWasFinite.load());
 
     // Whatever the threads left behind, a last change is in force at the next block.
     parameter ("Dry_Inp").setValue (0.0f);
@@ -97,28 +134,7 @@ TEST_F (ProcessorTest, StateAndProgramCallsFromAHostThreadWhileAudioAndAutomatio
     prepare (48000.0, 128);
 
     std::atomic<bool> stop { false };
-    std::atomic<bool> soundWasFinite { true };
-    std::atomic<int> blocksProcessed { 0 };
-
-    std::thread audio ([&]
-    {
-        juce::AudioBuffer<float> block (2, 128);
-        juce::MidiBuffer midi;
-        juce::uint32 seed = 1;
-        while (! stop.load())
-        {
-            fillWithNoise (block, seed++);
-            {
-                const juce::ScopedLock lock (processor->getCallbackLock());
-                processor->processBlock (block, midi);
-            }
-            for (int channel = 0; channel < 2; ++channel)
-                for (int i = 0; i < block.getNumSamples(); ++i)
-                    if (! std::isfinite (block.getSample (channel, i)))
-                        soundWasFinite = false;
-            ++blocksProcessed;
-        }
-    });
+    AudioThread audio (*processor, 128);
 
     std::thread automation ([&]
     {
@@ -143,14 +159,12 @@ TEST_F (ProcessorTest, StateAndProgramCallsFromAHostThreadWhileAudioAndAutomatio
     });
 
     host.join();
-    const int target = blocksProcessed.load() + 2;
-    while (blocksProcessed.load() < target)
-        std::this_thread::yield();
+    audio.waitForBlocks (2);
     stop = true;
-    audio.join();
+    audio.stopAndJoin();
     automation.join();
 
-    EXPECT_TRUE (soundWasFinite.load());
+    EXPECT_TRUE (audio.soundWasFinite.load());
 }
 
 // Instances built and deleted in a row without ever playing (a VST3 host's compatibility

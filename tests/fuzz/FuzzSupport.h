@@ -102,6 +102,21 @@ inline bool sameBytes (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
     return a.getSize() == b.getSize() && (a.getSize() == 0 || std::memcmp (a.getData(), b.getData(), a.getSize()) == 0);
 }
 
+// One block through processBlock under the callback lock, as every client runs it.
+inline void runBlock (LorvaneqAudioProcessor& p, juce::AudioBuffer<float>& block, juce::MidiBuffer& midi)
+{
+    const juce::ScopedLock lock (p.getCallbackLock());
+    p.processBlock (block, midi);
+}
+
+// A short block of silence that carries the given MIDI into the processor.
+inline void playMidi (LorvaneqAudioProcessor& p, juce::MidiBuffer& midi)
+{
+    juce::AudioBuffer<float> block (2, 16);
+    block.clear();
+    runBlock (p, block, midi);
+}
+
 // What hosts and the editor read after any load: the current program in range, every
 // name readable, the state writable, the parameters finite, and a block of sound finite
 // and within full scale.
@@ -125,10 +140,7 @@ inline void exerciseReaders (LorvaneqAudioProcessor& p)
         block.setSample (1, i, 0.25f);
     }
     juce::MidiBuffer midi;
-    {
-        const juce::ScopedLock lock (p.getCallbackLock());
-        p.processBlock (block, midi);
-    }
+    runBlock (p, block, midi);
     for (int channel = 0; channel < 2; ++channel)
         for (int i = 0; i < 32; ++i)
         {
