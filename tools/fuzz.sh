@@ -86,16 +86,19 @@ for entry in "${targets[@]}"; do
 done
 
 failed=0
+passed=0
 for i in "${!pids[@]}"; do
   name=${names[$i]}
   if wait "${pids[$i]}"; then
     runs=$(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$findings/$name.log" | grep -o '[0-9]*$' || true)
     echo "fuzz $name: no finding in ${seconds} s (${runs:-?} inputs)"
+    passed=$((passed + 1))
   else
-    failed=1
+    failed=$((failed + 1))
     echo "fuzz $name: FAILED; kept inputs: $(ls "$findings/$name" | tr '\n' ' ')"
     tail -n 60 "$findings/$name.log"
   fi
 done
 
-exit $failed
+echo "fuzz: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
