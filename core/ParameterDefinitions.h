@@ -1,0 +1,42 @@
+#pragma once
+
+// The twenty parameters, in the order that indexes them everywhere: parameters, MIDI map,
+// program entries 0..19, the host state and the host's parameter list.
+
+#include <cstdint>
+
+struct ParameterDefinition
+{
+    char group[16];
+    char id[16];
+    char name[128];
+    std::int32_t maxValue;
+    std::int32_t defaultValue;
+    std::int32_t defaultMidiCC;  // -1 = no controller
+    std::int32_t enabled;        // 1 in every row; unused
+};
+
+inline constexpr int numParameters = 20;
+
+inline constexpr ParameterDefinition parameterDefinitions[numParameters] = {
+    { "spring_rev",  "Spr_LoP", "Spring Low Pass",           127,  64, -1, 1 },
+    { "spring_rev",  "Spr_HiP", "Spring High Pass",          127,  64, -1, 1 },
+    { "spring_rev",  "Spr_Dcy", "Spring Decay",              127,  64, -1, 1 },
+    { "spring_rev",  "Spr_Dmp", "Spring Damping",            127,  64, -1, 1 },
+    { "spring_rev",  "Spr_Tns", "Spring Tension",            127,  64, -1, 1 },
+    { "spring_rev",  "Spr_Tbr", "Spring Timbre",             127,  64, -1, 1 },
+    { "spring_rev",  "Spr_Dsp", "Spring Dispersion",         127,  64, -1, 1 },
+    { "spring_rev",  "Spr_StW", "Spring Stereo Width",       127,   0, -1, 1 },
+    { "spring_rev",  "Spr_Lvl", "Spring Reverb Level",       127,  32, -1, 1 },
+    { "digital_rev", "Dig_LSh", "Digital Low Shelf",         127, 100, -1, 1 },
+    { "digital_rev", "Dig_HSh", "Digital High Shelf",        127,  20, -1, 1 },
+    { "digital_rev", "Dig_Dcy", "Digital Decay",             127,  64, -1, 1 },
+    { "digital_rev", "Dig_Dmp", "Digital Damping",           127,  64, -1, 1 },
+    { "digital_rev", "Dig_PDl", "Digital Pre-Delay",         127,  64, -1, 1 },
+    { "digital_rev", "Dig_ERf", "Digital Early Reflections", 127,  64, -1, 1 },
+    { "digital_rev", "Dig_Dif", "Digital Diffusion",         127,  64, -1, 1 },
+    { "digital_rev", "Dig_Rsz", "Digital Room Size",         127,  64, -1, 1 },
+    { "digital_rev", "Dig_Lvl", "Digital Reverb Level",      127,  32, -1, 1 },
+    { "Common_opt",  "Dry_Inp", "Dry Input Level",           127, 127, -1, 1 },
+    { "Common_opt",  "Routing", "Effect Routing",              2,   1, -1, 1 },
+};
