@@ -1,42 +1,29 @@
 #pragma once
 
-// The twenty parameters, in the order that indexes them everywhere: parameters, MIDI map,
-// program entries 0..19, the host state and the host's parameter list.
-
 #include <cstdint>
 
+// The twenty parameters of Lorvane-Q, described once for the core and the editor.
+// A parameter's index (its row) is its index everywhere: in the processor's
+// parameter list, the MIDI map, program entries 0..19, the host state and the host's
+// parameter list. Each parameter has an integer value 0..maxValue, which the engines,
+// programs and MIDI map use, and a normalised value (integer / maxValue) that hosts
+// and knobs see.
 struct ParameterDefinition
 {
-    char group[16];
-    char id[16];
-    char name[128];
-    std::int32_t maxValue;
-    std::int32_t defaultValue;
-    std::int32_t defaultMidiCC;  // -1 = no controller
-    std::int32_t enabled;        // 1 in every row; unused
+    char group[16];           // "spring_rev", "digital_rev" or "Common_opt"
+    char id[16];              // short id used in programs, state, MIDI map and as component id
+    char name[128];           // display name
+    std::int32_t maxValue;    // largest integer value; the smallest is 0
+    std::int32_t defaultValue;// integer value of a fresh parameter and an initialised program
+    std::int32_t defaultMidiCC; // controller the MIDI map starts with; -1 = none
+    std::int32_t flags;       // 1 in every row; read by nothing
 };
 
-inline constexpr int numParameters = 20;
+constexpr int numParameters = 20;
 
-inline constexpr ParameterDefinition parameterDefinitions[numParameters] = {
-    { "spring_rev",  "Spr_LoP", "Spring Low Pass",           127,  64, -1, 1 },
-    { "spring_rev",  "Spr_HiP", "Spring High Pass",          127,  64, -1, 1 },
-    { "spring_rev",  "Spr_Dcy", "Spring Decay",              127,  64, -1, 1 },
-    { "spring_rev",  "Spr_Dmp", "Spring Damping",            127,  64, -1, 1 },
-    { "spring_rev",  "Spr_Tns", "Spring Tension",            127,  64, -1, 1 },
-    { "spring_rev",  "Spr_Tbr", "Spring Timbre",             127,  64, -1, 1 },
-    { "spring_rev",  "Spr_Dsp", "Spring Dispersion",         127,  64, -1, 1 },
-    { "spring_rev",  "Spr_StW", "Spring Stereo Width",       127,   0, -1, 1 },
-    { "spring_rev",  "Spr_Lvl", "Spring Reverb Level",       127,  32, -1, 1 },
-    { "digital_rev", "Dig_LSh", "Digital Low Shelf",         127, 100, -1, 1 },
-    { "digital_rev", "Dig_HSh", "Digital High Shelf",        127,  20, -1, 1 },
-    { "digital_rev", "Dig_Dcy", "Digital Decay",             127,  64, -1, 1 },
-    { "digital_rev", "Dig_Dmp", "Digital Damping",           127,  64, -1, 1 },
-    { "digital_rev", "Dig_PDl", "Digital Pre-Delay",         127,  64, -1, 1 },
-    { "digital_rev", "Dig_ERf", "Digital Early Reflections", 127,  64, -1, 1 },
-    { "digital_rev", "Dig_Dif", "Digital Diffusion",         127,  64, -1, 1 },
-    { "digital_rev", "Dig_Rsz", "Digital Room Size",         127,  64, -1, 1 },
-    { "digital_rev", "Dig_Lvl", "Digital Reverb Level",      127,  32, -1, 1 },
-    { "Common_opt",  "Dry_Inp", "Dry Input Level",           127, 127, -1, 1 },
-    { "Common_opt",  "Routing", "Effect Routing",              2,   1, -1, 1 },
-};
+extern const ParameterDefinition parameterDefinitions[numParameters];
+
+// The integer value that goes with a normalised value: int(float(maxValue) * normalised),
+// the single-precision product truncated toward zero. Products outside the int range
+// (and NaN) give INT_MIN or INT_MAX, which every caller treats as out of range.
+int toIntegerValue (std::int32_t maxValue, float normalised) noexcept;

@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Builds and runs the engine tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Builds and runs tests under the sanitizers:
+# - the engine tests under AddressSanitizer and UndefinedBehaviorSanitizer;
+# - the engine and core tests under ThreadSanitizer, which watches the processor's
+#   threads (automation, rebuilds and audio blocks at once).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,3 +13,10 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DLORVANEQ_SANITIZE=address,undefined
 cmake --build build-asan -j"$(nproc)"
 ctest --test-dir build-asan --output-on-failure -j"$(nproc)" --timeout 600
+
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DLORVANEQ_BUILD_BENCHMARKS=OFF \
+      -DLORVANEQ_SANITIZE=thread
+cmake --build build-tsan -j"$(nproc)" --target lorvaneq_engine_tests lorvaneq_core_tests
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+    ctest --test-dir build-tsan --output-on-failure -j"$(nproc)" --timeout 600

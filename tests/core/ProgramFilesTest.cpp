@@ -1,6 +1,6 @@
 #include "FactoryBank.h"
 #include "ProgramFiles.h"
-#include "TemporaryFolder.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

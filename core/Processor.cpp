@@ -1,0 +1,259 @@
+// The processor's lifecycle (construction, destruction, prepare and release), its
+// capability answers and the audio block.
+
+#include "Processor.h"
+
+#include "SoftClip.h"
+#include "platform/DataFolder.h"
+
+namespace
+{
+    constexpr float baseInternalRate = 44100.0f;
+    constexpr float familyInternalRate = 48000.0f;
+
+    // The engines run at 48,000 Hz for host rates of 48,000 times one, two, four or
+    // eight, and at 44,100 Hz for every other host rate.
+    float internalRateFor (double hostRate) noexcept
+    {
+        return (hostRate == 48000.0 || hostRate == 96000.0 || hostRate == 192000.0 || hostRate == 384000.0)
+                   ? familyInternalRate
+                   : baseInternalRate;
+    }
+
+    // int(float(hostRate) / internalRate) - 1: host samples each computed frame is held
+    // beyond its own. Rates that give no whole ratio (0, negative, NaN) compute every
+    // sample; absurdly high ones are capped so the hold counter cannot overflow.
+    std::int32_t holdCountFor (double hostRate, float internalRate) noexcept
+    {
+        const float ratio = (float) hostRate / internalRate;
+        constexpr float largestRatio = 1073741824.0f;
+
+        if (! (ratio >= 0.0f))
+            return -1;
+        if (ratio >= largestRatio)
+            return (std::int32_t) largestRatio - 1;
+
+        return (std::int32_t) ratio - 1;
+    }
+}
+
+//==============================================================================
+LorvaneqAudioProcessor::LorvaneqAudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("LorvaneQ IN", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("LorvaneQ OUT", juce::AudioChannelSet::stereo(), true))
+{
+    // The member initialisers leave every member at its starting value, with the
+    // engines busy until they exist.
+    dataFolder = resolveDataFolder();
+
+    for (int i = 0; i < numParameters; ++i)
+    {
+        auto* parameter = new WejParameter (*this, parameterDefinitions[i]);
+        parameters[i] = parameter;
+        addParameter (parameter);   // the base owns it from here and gives it index i
+    }
+    // (Each MIDI map entry is set to its default here.)
+
+    enginesBusy = true;
+    outputGain = 1.0f;
+
+    // (The daily update check starts its worker here, when it is due.)
+    // (The global settings are loaded here, then the MIDI map from "MidiMap.xml".)
+    // (The program bank is loaded here from its file, or the factory bank restored.)
+
+    internalSampleRate = baseInternalRate;
+    createEngines (internalSampleRate);
+    enginesBusy = false;
+
+    // (Program 0 is selected and applied here, which sets all twenty parameters.)
+    // Until programs exist, the engines get the parameters' current values directly,
+    // so no frame runs without them.
+    sendAllParameterValues();
+    applyPendingChanges();
+}
+
+LorvaneqAudioProcessor::~LorvaneqAudioProcessor()
+{
+    // (The global settings are saved here, then the MIDI map to "MidiMap.xml".)
+
+    const juce::ScopedLock lock (getCallbackLock());
+    enginesBusy = true;
+    destroyEngines();
+    // The base deletes the parameters after this.
+}
+
+//==============================================================================
+const juce::String LorvaneqAudioProcessor::getName() const   { return "Lorvane-Q"; }
+double LorvaneqAudioProcessor::getTailLengthSeconds() const  { return 0.0; }
+bool LorvaneqAudioProcessor::acceptsMidi() const             { return true; }
+bool LorvaneqAudioProcessor::producesMidi() const            { return true; }
+bool LorvaneqAudioProcessor::isMidiEffect() const            { return false; }
+bool LorvaneqAudioProcessor::hasEditor() const               { return true; }
+
+juce::AudioProcessorEditor* LorvaneqAudioProcessor::createEditor()
+{
+    // The framework's generic editor stands in until the own editor exists.
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+int LorvaneqAudioProcessor::getNumPrograms()                          { return 1; }
+int LorvaneqAudioProcessor::getCurrentProgram()                       { return 0; }
+void LorvaneqAudioProcessor::setCurrentProgram (int)                  {}
+const juce::String LorvaneqAudioProcessor::getProgramName (int)       { return {}; }
+void LorvaneqAudioProcessor::changeProgramName (int, const juce::String&) {}
+void LorvaneqAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
+void LorvaneqAudioProcessor::setStateInformation (const void*, int)   {}
+
+bool LorvaneqAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto output = layouts.getMainOutputChannelSet();
+    return output == juce::AudioChannelSet::stereo() && layouts.getMainInputChannelSet() == output;
+}
+
+//==============================================================================
+void LorvaneqAudioProcessor::prepareToPlay (double sampleRate, int)
+{
+    const juce::ScopedLock lock (getCallbackLock());
+
+    const float newRate = internalRateFor (sampleRate);
+    holdCount = holdCountFor (sampleRate, newRate);
+
+    if (newRate == internalSampleRate)
+    {
+        enginesBusy = false;
+        return;
+    }
+
+    holdCounter = 0;
+    internalSampleRate = newRate;
+    enginesBusy = true;
+    destroyEngines();
+    createEngines (internalSampleRate);
+    enginesBusy = false;
+
+    // The new engines start from their own defaults: give them every parameter again.
+    sendAllParameterValues();
+    applyPendingChanges();
+}
+
+void LorvaneqAudioProcessor::releaseResources()
+{
+    const juce::ScopedLock lock (getCallbackLock());
+
+    if (engine != nullptr)
+    {
+        enginesBusy = true;
+        engine->reset();
+        enginesBusy = false;
+    }
+}
+
+void LorvaneqAudioProcessor::createEngines (float sampleRate)
+{
+    engine = std::make_unique<lorvaneq::ReverbEngine> (sampleRate);
+}
+
+void LorvaneqAudioProcessor::destroyEngines()
+{
+    engine.reset();
+}
+
+//==============================================================================
+void LorvaneqAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    const int numSamples = buffer.getNumSamples();
+    const int numChannels = buffer.getNumChannels();
+
+    for (int channel = getTotalNumInputChannels(); channel < juce::jmin (getTotalNumOutputChannels(), numChannels); ++channel)
+        buffer.clear (channel, 0, numSamples);
+
+    // (Each incoming MIDI event is handled here, in buffer order.)
+    midiMessages.clear();   // no incoming event passes through
+    // (The queued control-change echoes are added to the MIDI buffer here.)
+
+    applyPendingChanges();
+
+    // The supported layouts always give two channels; a host that breaks its own layout
+    // gets its buffer back untouched rather than a read past its channels.
+    if (numChannels >= 2)
+    {
+        auto* left = buffer.getWritePointer (0);
+        auto* right = buffer.getWritePointer (1);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            if (holdCounter == 0)
+            {
+                heldLeft = left[i];
+                heldRight = right[i];
+                processStereoFrame (heldLeft, heldRight);
+            }
+
+            if (++holdCounter > holdCount)
+                holdCounter = 0;
+
+            left[i] = heldLeft;
+            right[i] = heldRight;
+        }
+    }
+
+    publishMeterLevels();
+}
+
+void LorvaneqAudioProcessor::processStereoFrame (float& left, float& right) noexcept
+{
+    if (enginesBusy.load() || engine == nullptr)
+    {
+        left = 0.0f;
+        right = 0.0f;
+        return;
+    }
+
+    engine->processFrame (left, right);
+    left = left * outputGain;
+    right = outputGain * right;
+    left = lorvaneq::softClip (left);
+    right = lorvaneq::softClip (right);
+}
+
+void LorvaneqAudioProcessor::requestSpringKick (float velocity) noexcept
+{
+    pendingKickVelocity.store (velocity);
+}
+
+void LorvaneqAudioProcessor::applyPendingChanges() noexcept
+{
+    if (enginesBusy.load() || engine == nullptr)
+        return;   // the values stay pending until the engines are back
+
+    const auto mask = pendingParameterMask.exchange (0, std::memory_order_acquire);
+
+    for (int i = 0; i < numParameters; ++i)
+        if ((mask & (1u << i)) != 0)
+            engine->setParameter (i, pendingParameterValues[(size_t) i].load (std::memory_order_relaxed));
+
+    const float kickVelocity = pendingKickVelocity.exchange (0.0f);
+    if (kickVelocity > 0.0f)
+        engine->kickSpring (juce::jmin (kickVelocity, 1.0f));
+}
+
+void LorvaneqAudioProcessor::publishMeterLevels() noexcept
+{
+    float spring = 0.0f, digital = 0.0f, input = 0.0f;
+
+    if (! enginesBusy.load() && engine != nullptr)
+        engine->getMeterLevels (spring, digital, input);
+
+    springMeterLevel.store (spring, std::memory_order_relaxed);
+    digitalMeterLevel.store (digital, std::memory_order_relaxed);
+    inputMeterLevel.store (input, std::memory_order_relaxed);
+}
+
+//==============================================================================
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new LorvaneqAudioProcessor();
+}

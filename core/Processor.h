@@ -1,0 +1,180 @@
+#pragma once
+
+#include "ParameterDefinitions.h"
+
+#include "ReverbEngine.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+// The audio processor of Lorvane-Q: the one object a plug-in client (VST3, VST2,
+// standalone) creates per instance through createPluginFilter. It owns the engine pair,
+// runs it at an internal rate of 44,100 or 48,000 Hz with a sample-and-hold reduction,
+// and keeps the twenty parameters, which the framework base owns once registered.
+//
+// Threads
+// - The audio thread owns the engine pair. Only processBlock (under the framework's
+//   callback lock, which every client holds around it) and code that holds that same
+//   lock touch the engines. The construction and destruction of the processor run while
+//   no other thread can reach it.
+// - Parameter changes arrive on any thread: host automation threads, the message
+//   thread, and the audio thread itself (mapped controllers, in-block automation).
+//   handleParameterChange never calls the engines: it publishes the integer value in
+//   pendingParameterValues and sets the parameter's bit in pendingParameterMask.
+//   processBlock applies every pending value, in index order, after it has handled the
+//   block's MIDI and before its first frame, so a change made before a block starts is
+//   in force for that block, and no setter ever overlaps a frame.
+// - Spring kicks from outside the audio thread (the editor's hit pad) go through
+//   requestSpringKick, applied at the same point of the next block.
+// - Rebuilds (prepareToPlay), clears (releaseResources) and the deletion of the engines
+//   (destructor) hold the callback lock, so no block runs while they happen; enginesBusy
+//   marks them as well. Values published meanwhile stay pending, and prepareToPlay
+//   publishes all twenty again after a rebuild, so what the parameters hold is what the
+//   engines get before the next frame.
+// - Meter levels: processBlock copies the engines' three levels into atomics at the end
+//   of each block; other threads read those atomics, never the engines.
+// - The audio thread takes no lock of this class's own and does no file input or
+//   output; the callback lock is held elsewhere only around the short engine work above.
+class LorvaneqAudioProcessor : public juce::AudioProcessor
+{
+public:
+    // A host-facing parameter: one per row of parameterDefinitions. Its value is
+    // normalised (integer value / maxValue); every change hands the integer value to
+    // the processor. Hosts see it by its index (no string parameter id).
+    class WejParameter : public juce::AudioProcessorParameter
+    {
+    public:
+        WejParameter (LorvaneqAudioProcessor& ownerToUse, const ParameterDefinition& row);
+
+        float getValue() const override;
+        // Stores v unclamped, then hands int(maxValue * v) to the owner; the host is not
+        // told (callers that must tell it use setValueNotifyingHost).
+        void setValue (float v) override;
+        float getDefaultValue() const override;
+        juce::String getName (int maximumStringLength) const override;
+        juce::String getLabel() const override;
+        // The text read as a plain number on the normalised scale: "0.5" gives 0.5.
+        float getValueForText (const juce::String& text) const override;
+        bool isMetaParameter() const override;
+        Category getCategory() const override;
+
+        LorvaneqAudioProcessor* owner;
+        std::int32_t maxValue;
+        std::atomic<float> value;   // read and written from several threads
+        float defaultValue;
+        juce::String id;
+        juce::String name;
+    };
+
+    LorvaneqAudioProcessor();
+    ~LorvaneqAudioProcessor() override;
+
+    const juce::String getName() const override;
+
+    // Chooses the internal rate and the hold count; rebuilds the engines only when the
+    // internal rate changes. The block size is not used: the engines work frame by frame.
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    // Clears the engines' signal state; they are not deleted.
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    using juce::AudioProcessor::processBlock;
+
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    // Until the program bank is in place the processor has a single unnamed program.
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    // Until the host state is in place nothing is saved or restored.
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    // Stereo out, and the same set in as out.
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    // The normalised value of parameter index (0..19).
+   JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+    float getParameter (int index) override;
+   JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+    // A parameter's new integer value, from WejParameter::setValue (any thread) and from
+    // the re-send after a rebuild. Values outside 0..127 are dropped.
+    void handleParameterChange (int index, int value);
+    // Index 0..19 of the parameter with exactly this id (case matters), or -1.
+    int findParameterIndex (const juce::String& parameterId) const;
+    // The knob pop-up text of a parameter's current value ("50%", "70.95 ms", ...).
+    juce::String getParameterValueText (int index) const;
+
+    // Kicks the spring tank (0 < velocity <= 1) at the start of the next block; any thread.
+    void requestSpringKick (float velocity) noexcept;
+
+    // Builds a new engine pair for the rate (Hz); callers destroy the old one first.
+    void createEngines (float sampleRate);
+    // Deletes the engine pair, if there is one.
+    void destroyEngines();
+    // One frame of the whole system: engines, output gain, soft clip. Silence while the
+    // engines are busy.
+    void processStereoFrame (float& left, float& right) noexcept;
+
+    // The per-user data folder ending in "/", or empty when none can be resolved, in
+    // which case every data file path is empty and no data file is read or written
+    // (see platform/DataFolder.h).
+    juce::String dataFolder;
+
+    // The twenty parameters in table order; owned by the framework base.
+    WejParameter* parameters[numParameters] {};
+
+    // The rate the engines were built for: 44,100 or 48,000 Hz.
+    float internalSampleRate = 44100.0f;
+
+    // Set while the engines are built, rebuilt, cleared or destroyed.
+    std::atomic<bool> enginesBusy { true };
+
+    // Gain applied after each engine frame.
+    float outputGain = 1.0f;
+
+    std::unique_ptr<lorvaneq::ReverbEngine> engine;
+
+    // Sample-and-hold state, audio thread (and prepareToPlay under the callback lock).
+    std::int32_t holdCounter = 0;   // host samples since the last computed frame
+    float heldLeft = 0.0f;          // last computed output pair, repeated while held
+    float heldRight = 0.0f;
+    std::int32_t holdCount = 0;     // host samples each frame is held beyond its own
+
+    // Parameter values waiting for the audio thread: one slot per parameter, and a bit
+    // per parameter that says the slot holds a value not yet applied.
+    std::array<std::atomic<int>, numParameters> pendingParameterValues {};
+    std::atomic<std::uint32_t> pendingParameterMask { 0 };
+
+    // A spring kick waiting for the audio thread; 0 = none.
+    std::atomic<float> pendingKickVelocity { 0.0f };
+
+    // The engines' meter levels as of the end of the last block.
+    std::atomic<float> springMeterLevel { 0.0f };
+    std::atomic<float> digitalMeterLevel { 0.0f };
+    std::atomic<float> inputMeterLevel { 0.0f };
+
+private:
+    // Publishes every parameter's current integer value.
+    void sendAllParameterValues();
+    // Hands pending parameter values and a pending kick to the engines. Runs where no
+    // other thread can be inside the engines: in processBlock, under the callback lock,
+    // or in the constructor.
+    void applyPendingChanges() noexcept;
+    void publishMeterLevels() noexcept;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LorvaneqAudioProcessor)
+};

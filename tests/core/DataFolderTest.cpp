@@ -1,0 +1,36 @@
+#include "TestSupport.h"
+
+#include "platform/DataFolder.h"
+
+TEST (DataFolder, LiesInTheUsersApplicationDataFolder)
+{
+    TemporaryHome home;
+    const auto expected = home.folder.getFullPathName() + "/.config/PalisanderAcoustic/Lorvane-Q/";
+
+    EXPECT_EQ (resolveDataFolder(), expected);
+    EXPECT_EQ (dataFilePath (resolveDataFolder(), "Settings.xml"), expected + "Settings.xml");
+
+    LorvaneqAudioProcessor processor;
+    EXPECT_EQ (processor.dataFolder, expected);
+    EXPECT_FALSE (home.dataFolder().exists()) << "the folder is made by the first file written, not by construction";
+}
+
+TEST (DataFolder, IsEmptyWithoutAUsableHome)
+{
+    TemporaryHome home;   // restores HOME afterwards
+
+    for (const char* badHome : { (const char*) nullptr, "", "relative/home" })
+    {
+        if (badHome == nullptr)
+            ::unsetenv ("HOME");
+        else
+            ::setenv ("HOME", badHome, 1);
+
+        SCOPED_TRACE (badHome == nullptr ? "HOME unset" : badHome);
+        EXPECT_EQ (resolveDataFolder(), "");
+        EXPECT_EQ (dataFilePath (resolveDataFolder(), "MidiMap.xml"), "") << "never a path at the filesystem root";
+
+        LorvaneqAudioProcessor processor;
+        EXPECT_EQ (processor.dataFolder, "");
+    }
+}

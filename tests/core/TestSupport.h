@@ -1,0 +1,174 @@
+#pragma once
+
+// Shared fixtures for the core tests: a temporary home folder (so the processor's data
+// folder is a fresh temporary one, never the real one), and a processor driven through
+// the juce::AudioProcessor interface the way a plug-in client drives it.
+
+#include "Processor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Points HOME at a new temporary folder and unsets XDG_CONFIG_HOME for its lifetime;
+// restores both and deletes the folder afterwards.
+class TemporaryHome
+{
+public:
+    TemporaryHome()
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                      .getNonexistentChildFile ("lorvaneq-home", "", false))
+    {
+        folder.createDirectory();
+        savedHome = readVariable ("HOME");
+        savedXdgConfigHome = readVariable ("XDG_CONFIG_HOME");
+        ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+        ::unsetenv ("XDG_CONFIG_HOME");
+    }
+
+    ~TemporaryHome()
+    {
+        restoreVariable ("HOME", savedHome);
+        restoreVariable ("XDG_CONFIG_HOME", savedXdgConfigHome);
+        folder.deleteRecursively();
+    }
+
+    // Where the processor keeps its files under this home.
+    juce::File dataFolder() const { return folder.getChildFile (".config/PalisanderAcoustic/Lorvane-Q"); }
+
+    const juce::File folder;
+
+private:
+    static std::optional<std::string> readVariable (const char* name)
+    {
+        if (const char* value = std::getenv (name))
+            return std::string (value);
+        return std::nullopt;
+    }
+
+    static void restoreVariable (const char* name, const std::optional<std::string>& value)
+    {
+        if (value)
+            ::setenv (name, value->c_str(), 1);
+        else
+            ::unsetenv (name);
+    }
+
+    std::optional<std::string> savedHome, savedXdgConfigHome;
+};
+
+// A fresh, empty folder under the system's temporary folder, deleted with its content.
+struct TemporaryFolder
+{
+    TemporaryFolder() { folder.createDirectory(); }
+    ~TemporaryFolder() { folder.deleteRecursively(); }
+
+    juce::File file (const juce::String& name) const { return folder.getChildFile (name); }
+
+    // Names of everything in the folder, hidden files included, sorted.
+    juce::StringArray names() const
+    {
+        juce::StringArray result;
+        for (const auto& f : folder.findChildFiles (juce::File::findFilesAndDirectories, false))
+            result.add (f.getFileName());
+        result.sort (false);
+        return result;
+    }
+
+    const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                  .getNonexistentChildFile ("lorvaneq-test", {}, false);
+};
+
+// Deterministic noise in -0.5..0.5, different per channel.
+inline void fillWithNoise (juce::AudioBuffer<float>& buffer, juce::uint32 seed)
+{
+    juce::Random random ((juce::int64) seed);
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            buffer.setSample (channel, i, random.nextFloat() - 0.5f);
+}
+
+inline float peakOf (const juce::AudioBuffer<float>& buffer)
+{
+    float peak = 0.0f;
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        peak = juce::jmax (peak, buffer.getMagnitude (channel, 0, buffer.getNumSamples()));
+    return peak;
+}
+
+// Prepares a processor for a host rate, as a client does before playing.
+inline void prepareProcessor (juce::AudioProcessor& processor, double hostRate, int blockSize = 512)
+{
+    processor.setRateAndBufferSizeDetails (hostRate, blockSize);
+    processor.prepareToPlay (hostRate, blockSize);
+}
+
+// A processor in a temporary home, driven as a plug-in client drives it.
+class ProcessorTest : public ::testing::Test
+{
+protected:
+    void prepare (double hostRate, int blockSize = 512) { prepareProcessor (*processor, hostRate, blockSize); }
+
+    // A second processor in the same home, prepared like the first: a reference to
+    // compare the sound with (swap it in to drive it).
+    static std::unique_ptr<LorvaneqAudioProcessor> makePreparedTwin (double hostRate)
+    {
+        auto twin = std::make_unique<LorvaneqAudioProcessor>();
+        prepareProcessor (*twin, hostRate);
+        return twin;
+    }
+
+    // One audio block, under the callback lock as every client holds it.
+    void process (juce::AudioBuffer<float>& buffer)
+    {
+        juce::MidiBuffer midi;
+        process (buffer, midi);
+    }
+
+    void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+    {
+        const juce::ScopedLock lock (processor->getCallbackLock());
+        processor->processBlock (buffer, midi);
+    }
+
+    // Runs numSamples of noise through the processor in blocks; returns the output.
+    juce::AudioBuffer<float> processNoise (int numSamples, juce::uint32 seed = 1, int blockSize = 512)
+    {
+        juce::AudioBuffer<float> all (2, numSamples);
+        fillWithNoise (all, seed);
+        processInBlocks (all, blockSize);
+        return all;
+    }
+
+    juce::AudioBuffer<float> processSilence (int numSamples, int blockSize = 512)
+    {
+        juce::AudioBuffer<float> all (2, numSamples);
+        all.clear();
+        processInBlocks (all, blockSize);
+        return all;
+    }
+
+    void processInBlocks (juce::AudioBuffer<float>& all, int blockSize)
+    {
+        for (int start = 0; start < all.getNumSamples(); start += blockSize)
+        {
+            const int length = juce::jmin (blockSize, all.getNumSamples() - start);
+            juce::AudioBuffer<float> block (all.getArrayOfWritePointers(), 2, start, length);
+            process (block);
+        }
+    }
+
+    LorvaneqAudioProcessor::WejParameter& parameter (const char* id)
+    {
+        const int index = processor->findParameterIndex (id);
+        EXPECT_GE (index, 0) << id;
+        return *processor->parameters[index];
+    }
+
+    TemporaryHome home;
+    std::unique_ptr<LorvaneqAudioProcessor> processor { std::make_unique<LorvaneqAudioProcessor>() };
+};

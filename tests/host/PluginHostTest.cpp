@@ -1,0 +1,177 @@
+// Loads the built VST3 and VST2 modules through JUCE's own plug-in hosting, as a host
+// would, and checks what a host sees: identity, parameters, MIDI, and sound at the
+// common rates and block sizes.
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+namespace
+{
+    struct ModuleCase
+    {
+        const char* formatName;
+        const char* path;
+        const char* version;        // as JUCE's hosting renders the module's version
+        const char* category;
+        bool reportsDefaults;       // VST2 has no way to tell a host a parameter's default
+    };
+
+    std::ostream& operator<< (std::ostream& stream, const ModuleCase& c) { return stream << c.formatName; }
+
+    std::unique_ptr<juce::AudioPluginFormat> makeFormat (const juce::String& name)
+    {
+        if (name == "VST3")
+            return std::make_unique<juce::VST3PluginFormat>();
+        return std::make_unique<juce::VSTPluginFormat>();
+    }
+
+    const char* const parameterNames[] = {
+        "Spring Low Pass", "Spring High Pass", "Spring Decay", "Spring Damping", "Spring Tension",
+        "Spring Timbre", "Spring Dispersion", "Spring Stereo Width", "Spring Reverb Level",
+        "Digital Low Shelf", "Digital High Shelf", "Digital Decay", "Digital Damping",
+        "Digital Pre-Delay", "Digital Early Reflections", "Digital Diffusion", "Digital Room Size",
+        "Digital Reverb Level", "Dry Input Level", "Effect Routing"
+    };
+    const int parameterDefaults[] = { 64, 64, 64, 64, 64, 64, 64, 0, 32, 100, 20, 64, 64, 64, 64, 64, 64, 32, 127, 1 };
+
+    // The plug-in keeps its files under HOME: point it at a temporary folder for the run.
+    class TemporaryHomeEnvironment : public ::testing::Environment
+    {
+    public:
+        void SetUp() override
+        {
+            home = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                       .getNonexistentChildFile ("lorvaneq-host-home", "", false);
+            home.createDirectory();
+            ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+            ::unsetenv ("XDG_CONFIG_HOME");
+        }
+
+        void TearDown() override { home.deleteRecursively(); }
+
+        juce::File home;
+    };
+}
+
+class HostedPluginTest : public ::testing::TestWithParam<ModuleCase>
+{
+protected:
+    void SetUp() override
+    {
+        format = makeFormat (GetParam().formatName);
+        juce::OwnedArray<juce::PluginDescription> types;
+        format->findAllTypesForFile (types, GetParam().path);
+        ASSERT_EQ (types.size(), 1) << "module " << GetParam().path;
+        description = *types[0];
+
+        juce::String error;
+        instance = format->createInstanceFromDescription (description, 44100.0, 512, error);
+        ASSERT_NE (instance, nullptr) << error;
+    }
+
+    void TearDown() override
+    {
+        instance.reset();
+        format.reset();
+    }
+
+    std::unique_ptr<juce::AudioPluginFormat> format;
+    juce::PluginDescription description;
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+};
+
+TEST_P (HostedPluginTest, NamesItselfAndItsMaker)
+{
+    EXPECT_EQ (description.name, "Lorvane-Q");
+    EXPECT_EQ (description.manufacturerName, "PalisanderAcoustic");
+    EXPECT_EQ (description.version, GetParam().version);
+    EXPECT_EQ (description.category, GetParam().category);
+    EXPECT_FALSE (description.isInstrument);
+    EXPECT_EQ (description.numInputChannels, 2);
+    EXPECT_EQ (description.numOutputChannels, 2);
+    EXPECT_EQ (instance->getName(), "Lorvane-Q");
+}
+
+TEST_P (HostedPluginTest, TakesAndGivesMidi)
+{
+    EXPECT_TRUE (instance->acceptsMidi());
+    EXPECT_TRUE (instance->producesMidi());
+}
+
+TEST_P (HostedPluginTest, ShowsTheTwentyParametersWithTheirDefaults)
+{
+    const auto& hosted = instance->getParameters();
+
+    // VST2 shows exactly the twenty; VST3 adds the client's own (bypass, program, MIDI
+    // controllers) after them.
+    ASSERT_GE (hosted.size(), 20);
+    if (juce::String (GetParam().formatName) == "VST")
+        EXPECT_EQ (hosted.size(), 20);
+
+    for (int i = 0; i < 20; ++i)
+    {
+        const float expected = (float) parameterDefaults[i] / (i == 19 ? 2.0f : 127.0f);
+        EXPECT_EQ (hosted[i]->getName (128), parameterNames[i]);
+        EXPECT_NEAR (hosted[i]->getValue(), expected, 1.0e-6f) << parameterNames[i];
+        if (GetParam().reportsDefaults)
+            EXPECT_NEAR (hosted[i]->getDefaultValue(), expected, 1.0e-6f) << parameterNames[i];
+    }
+}
+
+TEST_P (HostedPluginTest, ProcessesFiniteSoundAtCommonRatesAndBlockSizes)
+{
+    for (const double rate : { 44100.0, 48000.0, 96000.0 })
+        for (const int blockSize : { 32, 512, 1000 })
+        {
+            SCOPED_TRACE (juce::String (rate) + " Hz, blocks of " + juce::String (blockSize));
+            instance->releaseResources();
+            instance->setRateAndBufferSizeDetails (rate, blockSize);
+            instance->prepareToPlay (rate, blockSize);
+
+            juce::Random random (42);
+            juce::AudioBuffer<float> buffer (2, blockSize);
+            float peak = 0.0f;
+
+            for (int block = 0; block < 20; ++block)
+            {
+                for (int channel = 0; channel < 2; ++channel)
+                    for (int i = 0; i < blockSize; ++i)
+                        buffer.setSample (channel, i, random.nextFloat() - 0.5f);
+
+                juce::MidiBuffer midi;
+                instance->processBlock (buffer, midi);
+
+                for (int channel = 0; channel < 2; ++channel)
+                    for (int i = 0; i < blockSize; ++i)
+                    {
+                        const float sample = buffer.getSample (channel, i);
+                        ASSERT_TRUE (std::isfinite (sample)) << "block " << block << " sample " << i;
+                        peak = juce::jmax (peak, std::abs (sample));
+                    }
+            }
+
+            EXPECT_GT (peak, 0.0f);
+            EXPECT_LE (peak, 1.0f);
+        }
+
+    instance->releaseResources();
+}
+
+INSTANTIATE_TEST_SUITE_P (BuiltModules, HostedPluginTest, ::testing::Values (
+    ModuleCase { "VST3", LORVANEQ_VST3_MODULE, "1.0.2", "Fx|Reverb|Stereo", true },
+    ModuleCase { "VST", LORVANEQ_VST2_MODULE, "1.0.2.0", "Effect", false }));   // 0x00010002
+
+int main (int argc, char** argv)
+{
+    ::testing::InitGoogleTest (&argc, argv);
+    ::testing::AddGlobalTestEnvironment (new TemporaryHomeEnvironment());
+
+    // Plug-ins are created and called on the message thread, as in a host.
+    juce::ScopedJuceInitialiser_GUI juce;
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Starts the standalone program with a fresh home folder and no audio device, closes its
+# window with WM_DELETE_WINDOW, and expects it to save its settings and exit with 0.
+# Usage: smoke.sh STANDALONE CLOSE_WINDOW_HELPER
+set -uo pipefail
+
+standalone=$1
+close_window=$2
+
+if [ -z "${DISPLAY:-}" ]; then
+    echo "no X display: run under xvfb-run (tools/test.sh does)"
+    exit 77
+fi
+
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+
+# The helper prepares the display, then waits for the window and closes it.
+"$close_window" "Lorvane-Q" 60 "$home/.ready" &
+helper=$!
+for _ in $(seq 100); do
+    [ -e "$home/.ready" ] && break
+    sleep 0.1
+done
+
+env -u XDG_CONFIG_HOME HOME="$home" "$standalone" &
+pid=$!
+
+if ! wait "$helper"; then
+    kill -9 "$pid" 2>/dev/null
+    exit 1
+fi
+
+for _ in $(seq 300); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+    echo "the standalone program did not exit within 30 s of its window being closed"
+    kill -9 "$pid"
+    exit 1
+fi
+
+wait "$pid"
+status=$?
+if [ "$status" -ne 0 ]; then
+    echo "the standalone program exited with status $status"
+    exit 1
+fi
+
+# A clean quit stores the client's own settings (audio set-up, window position, state).
+if [ -z "$(find "$home" -name 'Lorvane-Q.settings' -print -quit)" ]; then
+    echo "the standalone program left no Lorvane-Q.settings in its home folder"
+    exit 1
+fi
+echo "the standalone program opened its window and exited cleanly"
