@@ -89,6 +89,45 @@ bool entryHasId (const ProgramEntry& entry, std::string_view id) noexcept
     return ! id.empty() && readText (entry.id) == id;
 }
 
+int parameterIndexOf (const ProgramEntry& entry) noexcept
+{
+    for (int i = 0; i < numParameters; ++i)
+        if (entryHasId (entry, parameterDefinitions[i].id))
+            return i;
+
+    return -1;
+}
+
+void setValueById (ProgramRecord& record, int parameterIndex, std::int32_t value) noexcept
+{
+    const auto& row = parameterDefinitions[parameterIndex];
+    bool written = false;
+
+    for (auto& entry : record.entries)
+    {
+        if (entryHasId (entry, row.id))
+        {
+            entry.value = value;
+            written = true;
+        }
+    }
+
+    if (written)
+        return;
+
+    for (auto& entry : record.entries)
+    {
+        if (parameterIndexOf (entry) < 0)
+        {
+            entry = {};
+            writeText (entry.id, row.id);
+            entry.value = value;
+            entry.normalisedValue = static_cast<float> (value) / static_cast<float> (row.maxValue);
+            return;
+        }
+    }
+}
+
 void writeHeader (ProgramRecord& record, std::int32_t version, std::string_view utf8Name)
 {
     std::memcpy (record.magic, magic, sizeof (magic));
@@ -116,13 +155,10 @@ ProgramRecord makeInitRecord (int number, std::int32_t version)
     return record;
 }
 
-void clearUnusedFields (ProgramBank& bank) noexcept
+void clearUnusedFields (ProgramRecord& record) noexcept
 {
-    for (auto& record : bank.records)
-    {
-        std::fill (std::begin (record.entries) + numUsedEntries, std::end (record.entries), ProgramEntry {});
-        std::fill (std::begin (record.reserved), std::end (record.reserved), std::uint8_t { 0 });
-    }
+    std::fill (std::begin (record.entries) + numUsedEntries, std::end (record.entries), ProgramEntry {});
+    std::fill (std::begin (record.reserved), std::end (record.reserved), std::uint8_t { 0 });
 }
 
 } // namespace programformat

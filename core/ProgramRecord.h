@@ -87,6 +87,14 @@ namespace programformat
     // True when the entry's id is exactly the given id (case-sensitive).
     bool entryHasId (const ProgramEntry& entry, std::string_view id) noexcept;
 
+    // The index of the parameter an entry names, or -1 when it names none (empty or
+    // foreign id). Allocates nothing.
+    int parameterIndexOf (const ProgramEntry& entry) noexcept;
+
+    // Writes a parameter's integer value into every entry that names the parameter; a
+    // record with no such entry gets one in its first entry that names no parameter.
+    void setValueById (ProgramRecord& record, int parameterIndex, std::int32_t value) noexcept;
+
     // Sets magic, version, both names and the category of a record; other bytes are kept.
     void writeHeader (ProgramRecord& record, std::int32_t version, std::string_view utf8Name);
 
@@ -94,7 +102,6 @@ namespace programformat
     // default, normalised value default / 127 for every row (Routing included).
     ProgramRecord makeInitRecord (int number, std::int32_t version = currentVersion);
 
-    // Zeroes entries 20..255 and the reserved bytes of every record, as every bank we
-    // write has them.
-    void clearUnusedFields (ProgramBank& bank) noexcept;
+    // Zeroes entries 20..255 and the reserved bytes, as every bank we write has them.
+    void clearUnusedFields (ProgramRecord& record) noexcept;
 }

@@ -12,7 +12,8 @@ TEST (DataFolder, LiesInTheUsersApplicationDataFolder)
 
     LorvaneqAudioProcessor processor;
     EXPECT_EQ (processor.dataFolder, expected);
-    EXPECT_FALSE (home.dataFolder().exists()) << "the folder is made by the first file written, not by construction";
+    EXPECT_TRUE (home.dataFolder().getChildFile ("LorvaneQ_DefaultBank.QZRBank").existsAsFile())
+        << "the first start writes the factory bank there, making the folder";
 }
 
 TEST (DataFolder, IsEmptyWithoutAUsableHome)

@@ -137,15 +137,50 @@ TEST (ProgramRecord, EntryIdsMatchExactly)
 
 TEST (ProgramRecord, ClearingUnusedFieldsKeepsTheTwentyParameters)
 {
-    auto bank = std::make_unique<ProgramBank>();
-    auto& record = bank->records[77];
-    record = makeInitRecord (77);
+    auto record = makeInitRecord (77);
     writeText (record.entries[20].id, "Spr_LoP");
     record.entries[255].value = 9;
     record.reserved[0] = 1;
     const auto first20 = makeInitRecord (77);
 
-    clearUnusedFields (*bank);
+    clearUnusedFields (record);
 
     EXPECT_EQ (std::memcmp (&record, &first20, sizeof (record)), 0);
+}
+
+TEST (ProgramRecord, ValuesAreWrittenByIdNotByPosition)
+{
+    // Entries in reverse table order, as a foreign program file may hold them.
+    ProgramRecord reversed;
+    for (int i = 0; i < numParameters; ++i)
+    {
+        writeText (reversed.entries[19 - i].id, parameterDefinitions[i].id);
+        reversed.entries[19 - i].value = i;
+    }
+
+    setValueById (reversed, 0, 99);
+    EXPECT_EQ (reversed.entries[19].value, 99) << "Spr_LoP lives in entry 19 here";
+    EXPECT_EQ (reversed.entries[0].value, 19) << "entry 0 (Routing) is untouched";
+    EXPECT_EQ (parameterIndexOf (reversed.entries[19]), 0);
+
+    // A record without the parameter gets it in its first free entry; entries with
+    // foreign ids count as free, named ones are kept.
+    ProgramRecord foreign;
+    writeText (foreign.entries[0].id, "Dig_LSh");
+    writeText (foreign.entries[1].id, "Unknown");
+    foreign.entries[1].value = 5;
+    setValueById (foreign, 19, 2);
+    EXPECT_TRUE (entryHasId (foreign.entries[0], "Dig_LSh"));
+    EXPECT_TRUE (entryHasId (foreign.entries[1], "Routing"));
+    EXPECT_EQ (foreign.entries[1].value, 2);
+    EXPECT_EQ (foreign.entries[1].normalisedValue, 1.0f);
+    EXPECT_EQ (parameterIndexOf (foreign.entries[2]), -1);
+
+    // Every entry that names the parameter is written, so the later one cannot win with a stale value.
+    ProgramRecord twice;
+    writeText (twice.entries[3].id, "Dry_Inp");
+    writeText (twice.entries[40].id, "Dry_Inp");
+    setValueById (twice, 18, 7);
+    EXPECT_EQ (twice.entries[3].value, 7);
+    EXPECT_EQ (twice.entries[40].value, 7);
 }

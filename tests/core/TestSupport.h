@@ -4,10 +4,12 @@
 // folder is a fresh temporary one, never the real one), and a processor driven through
 // the juce::AudioProcessor interface the way a plug-in client drives it.
 
+#include "FactoryBank.h"
 #include "Processor.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -83,6 +85,43 @@ struct TemporaryFolder
                                   .getNonexistentChildFile ("lorvaneq-test", {}, false);
 };
 
+// An object's bytes, to compare whole records and banks.
+template <typename Object>
+juce::MemoryBlock snapshot (const Object& object)
+{
+    return { &object, sizeof (Object) };
+}
+
+// The integer values of factory program n in table order (fresh programs from 16 on).
+inline std::array<int, numParameters> factoryProgramValues (int n)
+{
+    std::array<int, numParameters> values {};
+    for (int i = 0; i < numParameters; ++i)
+        values[(size_t) i] = n < numFactoryPrograms ? factoryPrograms[n].values[i] : parameterDefinitions[i].defaultValue;
+    return values;
+}
+
+// Counts what a processor tells its host while this listens to it.
+class HostNotifications : public juce::AudioProcessorListener
+{
+public:
+    explicit HostNotifications (juce::AudioProcessor& processorToWatch) : watched (processorToWatch) { watched.addListener (this); }
+    ~HostNotifications() override { watched.removeListener (this); }
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++parameterChanges; }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        if (details.programChanged)
+            ++programChanges;
+    }
+
+    std::atomic<int> parameterChanges { 0 };
+    std::atomic<int> programChanges { 0 };
+
+private:
+    juce::AudioProcessor& watched;
+};
+
 // Deterministic noise in -0.5..0.5, different per channel.
 inline void fillWithNoise (juce::AudioBuffer<float>& buffer, juce::uint32 seed)
 {
@@ -111,6 +150,44 @@ inline void prepareProcessor (juce::AudioProcessor& processor, double hostRate, 
 class ProcessorTest : public ::testing::Test
 {
 protected:
+    ProcessorTest() { useTestClock(); }
+
+    // A fresh processor in the same home, as when a host loads the plug-in again.
+    void restart()
+    {
+        processor.reset();
+        processor = std::make_unique<LorvaneqAudioProcessor>();
+        useTestClock();
+    }
+
+    // The restore guard reads `now` (milliseconds) instead of the real clock.
+    void useTestClock()
+    {
+        processor->restoreGuardClock = [this] { return now; };
+    }
+
+    std::array<int, numParameters> integerValues() const
+    {
+        std::array<int, numParameters> values {};
+        for (int i = 0; i < numParameters; ++i)
+            values[(size_t) i] = toIntegerValue (processor->parameters[i]->maxValue, processor->parameters[i]->getValue());
+        return values;
+    }
+
+    std::array<float, numParameters> normalisedValues() const
+    {
+        std::array<float, numParameters> values {};
+        for (int i = 0; i < numParameters; ++i)
+            values[(size_t) i] = processor->parameters[i]->getValue();
+        return values;
+    }
+
+    int integerValue (const char* id)
+    {
+        const auto& p = parameter (id);
+        return toIntegerValue (p.maxValue, p.getValue());
+    }
+
     void prepare (double hostRate, int blockSize = 512) { prepareProcessor (*processor, hostRate, blockSize); }
 
     // A second processor in the same home, prepared like the first: a reference to
@@ -170,5 +247,6 @@ protected:
     }
 
     TemporaryHome home;
+    juce::int64 now = 1000000;
     std::unique_ptr<LorvaneqAudioProcessor> processor { std::make_unique<LorvaneqAudioProcessor>() };
 };
