@@ -53,7 +53,7 @@ TEST (ProgramFiles, BankAndProgramRoundTripByteForByte)
 
     // Rewriting leaves no temporary file behind.
     ASSERT_TRUE (programfiles::writeProgram (programFile, bank->records[3]));
-    EXPECT_EQ (temp.names(), juce::StringArray ({ "One.QZRProgram", "sub" }));
+    EXPECT_EQ (temp.names().joinIntoString ("/"), "One.QZRProgram/sub");
 }
 
 struct BadFileCase
@@ -140,7 +140,7 @@ TEST (ProgramFiles, AFailedWriteLeavesTheOldFileAsItWas)
 
     EXPECT_FALSE (written);
     EXPECT_EQ (contentOf (target), bytesOf (&oldRecord, sizeof (oldRecord)));
-    EXPECT_EQ (temp.names(), juce::StringArray ({ "Bank.QZRBank" })) << "the temporary file is removed";
+    EXPECT_EQ (temp.names().joinIntoString ("/"), "Bank.QZRBank") << "the temporary file is removed";
 
     // A target that cannot be a file is refused without harm.
     EXPECT_FALSE (programfiles::writeProgram (temp.folder, oldRecord));

@@ -363,6 +363,9 @@ TEST_F (ProgramsTest, ResettingAndRestoringTheWholeBank)
     ASSERT_TRUE (processor->resetWholeBank());
     EXPECT_EQ (processor->getProgramName (0), "Init Program 0");
     EXPECT_EQ (processor->getProgramName (127), "Init Program 127");
+    ProgramRecord fresh;
+    EXPECT_EQ (snapshot (processor->initProgramRecord (fresh, 5)), snapshot (processor->programBank.records[5]));
+    EXPECT_EQ (readText (fresh.name), "Init Program 5");
     EXPECT_EQ (processor->getCurrentProgram(), 2);
     EXPECT_EQ (processor->getCurrentProgramRecordName(), "Large Hall");
     const auto onDisk = programfiles::readBank (bankFile());

@@ -16,16 +16,35 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
+// A new, empty folder under the system's temporary folder. Its name is random, so test
+// processes that ctest runs side by side never pick the same one.
+inline juce::File makeUniqueTemporaryFolder (const juce::String& prefix)
+{
+    const auto temp = juce::File::getSpecialLocation (juce::File::tempDirectory);
+    juce::File folder;
+
+    // mkdir fails when the folder exists, so a folder made here belongs to no one else.
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        folder = temp.getChildFile (prefix + "-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
+
+        if (::mkdir (folder.getFullPathName().toRawUTF8(), 0700) == 0)
+            break;
+    }
+
+    return folder;
+}
+
 // Points HOME at a new temporary folder and unsets XDG_CONFIG_HOME for its lifetime;
 // restores both and deletes the folder afterwards.
 class TemporaryHome
 {
 public:
     TemporaryHome()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("lorvaneq-home", "", false))
+        : folder (makeUniqueTemporaryFolder ("lorvaneq-home"))
     {
-        folder.createDirectory();
         savedHome = readVariable ("HOME");
         savedXdgConfigHome = readVariable ("XDG_CONFIG_HOME");
         ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
@@ -66,7 +85,7 @@ private:
 // A fresh, empty folder under the system's temporary folder, deleted with its content.
 struct TemporaryFolder
 {
-    TemporaryFolder() { folder.createDirectory(); }
+    TemporaryFolder() = default;
     ~TemporaryFolder() { folder.deleteRecursively(); }
 
     juce::File file (const juce::String& name) const { return folder.getChildFile (name); }
@@ -81,8 +100,7 @@ struct TemporaryFolder
         return result;
     }
 
-    const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                  .getNonexistentChildFile ("lorvaneq-test", {}, false);
+    const juce::File folder = makeUniqueTemporaryFolder ("lorvaneq-test");
 };
 
 // An object's bytes, to compare whole records and banks.
