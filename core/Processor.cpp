@@ -58,8 +58,13 @@ LorvaneqAudioProcessor::LorvaneqAudioProcessor()
     enginesBusy = true;
     outputGain = 1.0f;
 
-    // (The daily update check starts its worker here, when it is due.)
+    // The daily update check runs in parallel with the rest of construction. Without a
+    // thread to spare it is skipped.
+    if (isUpdateCheckDue())
+        updateWorker.start ([this] { checkForUpdate(); });
+
     // (The global settings are loaded here, then the MIDI map from "MidiMap.xml".)
+
     // The bank: the bank file, or the factory bank when the file is missing or cannot be
     // loaded. A loaded bank selects program 0, which reaches only the parameters: the
     // engines do not exist yet.
@@ -82,6 +87,10 @@ LorvaneqAudioProcessor::LorvaneqAudioProcessor()
 
 LorvaneqAudioProcessor::~LorvaneqAudioProcessor()
 {
+    // A check still waiting on the server gives up at once; none may write into this
+    // object, or run at all, once it is gone.
+    updateWorker.stop();
+
     // (The global settings are saved here, then the MIDI map to "MidiMap.xml".)
 
     const juce::ScopedLock lock (getCallbackLock());

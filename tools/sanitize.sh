@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs tests under the sanitizers:
-# - the engine and core tests under AddressSanitizer and UndefinedBehaviorSanitizer, which
-#   watch the readers of untrusted input (bank, program and state files) among others;
+# - the engine and core tests under AddressSanitizer and UndefinedBehaviorSanitizer
+#   (among them the readers of bank, program and state files, and an instance destroyed
+#   while its update check still waits);
 # - the engine and core tests under ThreadSanitizer, which watches the processor's
 #   threads (automation, rebuilds and audio blocks at once).
 set -euo pipefail

@@ -13,7 +13,9 @@ TEST (DataFolder, LiesInTheUsersApplicationDataFolder)
     LorvaneqAudioProcessor processor;
     EXPECT_EQ (processor.dataFolder, expected);
     EXPECT_TRUE (home.dataFolder().getChildFile ("LorvaneQ_DefaultBank.QZRBank").existsAsFile())
-        << "the first start writes the factory bank there, making the folder";
+        << "the first start writes the factory bank there";
+    EXPECT_TRUE (home.dataFolder().getChildFile ("tmp.bin").existsAsFile())
+        << "and the date of the update check";
 }
 
 TEST (DataFolder, IsEmptyWithoutAUsableHome)
