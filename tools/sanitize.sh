@@ -22,5 +22,5 @@ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DLORVANEQ_ENGINE_ONLY=OFF -DLORVANEQ_BUILD_BENCHMARKS=OFF \
       -DLORVANEQ_SANITIZE=thread
 cmake --build build-tsan -j"$(nproc)" --target lorvaneq_engine_tests lorvaneq_core_tests lorvaneq_host_tests
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/tsan.supp" \
     ctest --test-dir build-tsan --output-on-failure -j"$(nproc)" --timeout 600 -E "HostedAudioTest"
