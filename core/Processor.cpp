@@ -52,14 +52,16 @@ LorvaneqAudioProcessor::LorvaneqAudioProcessor()
         auto* parameter = new WejParameter (*this, parameterDefinitions[i]);
         parameters[i] = parameter;
         addParameter (parameter);   // the base owns it from here and gives it index i
+        midiMap[(size_t) i].store (defaultMidiMapEntry (parameterDefinitions[i]));
     }
-    // (Each MIDI map entry is set to its default here.)
 
     enginesBusy = true;
     outputGain = 1.0f;
 
     // (The daily update check starts its worker here, when it is due.)
-    // (The global settings are loaded here, then the MIDI map from "MidiMap.xml".)
+    loadSettings();
+    midiMapFilePath = dataFilePath (dataFolder, "MidiMap.xml");
+    loadMidiMap (midiMapFilePath);   // a missing or broken file leaves the defaults
     // (The program bank is loaded here from its file, or the factory bank restored.)
 
     internalSampleRate = baseInternalRate;
@@ -75,7 +77,8 @@ LorvaneqAudioProcessor::LorvaneqAudioProcessor()
 
 LorvaneqAudioProcessor::~LorvaneqAudioProcessor()
 {
-    // (The global settings are saved here, then the MIDI map to "MidiMap.xml".)
+    saveSettings();
+    saveMidiMap (midiMapFilePath);
 
     const juce::ScopedLock lock (getCallbackLock());
     enginesBusy = true;
@@ -170,9 +173,9 @@ void LorvaneqAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     for (int channel = getTotalNumInputChannels(); channel < juce::jmin (getTotalNumOutputChannels(), numChannels); ++channel)
         buffer.clear (channel, 0, numSamples);
 
-    // (Each incoming MIDI event is handled here, in buffer order.)
+    handleIncomingMidi (midiMessages);
     midiMessages.clear();   // no incoming event passes through
-    // (The queued control-change echoes are added to the MIDI buffer here.)
+    outgoingMidi.drainInto (midiMessages);
 
     applyPendingChanges();
 

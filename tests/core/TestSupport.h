@@ -1,14 +1,17 @@
 #pragma once
 
 // Shared fixtures for the core tests: a temporary home folder (so the processor's data
-// folder is a fresh temporary one, never the real one), and a processor driven through
-// the juce::AudioProcessor interface the way a plug-in client drives it.
+// folder is a fresh temporary one, never the real one), a processor driven through
+// the juce::AudioProcessor interface the way a plug-in client drives it, and MIDI
+// events to feed it and read back.
 
 #include "Processor.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <initializer_list>
+#include <ostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,6 +64,49 @@ private:
     std::optional<std::string> savedHome, savedXdgConfigHome;
 };
 
+// Writes text to file, making its folders first.
+inline void writeTextFile (const juce::File& file, const juce::String& text)
+{
+    ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (file.replaceWithText (text, false, false, nullptr));
+}
+
+// One MIDI event as a plug-in client sees it: sample position and bytes.
+struct MidiEvent
+{
+    int position;
+    std::vector<int> bytes;
+
+    bool operator== (const MidiEvent& other) const { return position == other.position && bytes == other.bytes; }
+};
+
+inline std::ostream& operator<< (std::ostream& stream, const MidiEvent& event)
+{
+    stream << "@" << event.position << " {";
+    for (size_t i = 0; i < event.bytes.size(); ++i)
+        stream << (i > 0 ? " " : "") << "0x" << std::hex << event.bytes[i] << std::dec;
+    return stream << "}";
+}
+
+inline std::vector<MidiEvent> eventsOf (const juce::MidiBuffer& midi)
+{
+    std::vector<MidiEvent> events;
+    for (const auto metadata : midi)
+        events.push_back ({ metadata.samplePosition, std::vector<int> (metadata.data, metadata.data + metadata.numBytes) });
+    return events;
+}
+
+inline void PrintTo (const MidiMapEntry& entry, std::ostream* stream)
+{
+    *stream << "{cc " << entry.cc << ", channel " << entry.channel << ", " << entry.minValue << ".." << entry.maxValue << "}";
+}
+
+// A control change at sample position 0, as an echo leaves the processor.
+inline MidiEvent echo (int status, int controller, int value)
+{
+    return { 0, { status, controller, value } };
+}
+
 // Deterministic noise in -0.5..0.5, different per channel.
 inline void fillWithNoise (juce::AudioBuffer<float>& buffer, juce::uint32 seed)
 {
@@ -90,6 +136,15 @@ class ProcessorTest : public ::testing::Test
 {
 protected:
     void prepare (double hostRate, int blockSize = 512) { prepareProcessor (*processor, hostRate, blockSize); }
+
+    // Replaces the processor by a new one that starts from an empty data folder, as a
+    // first instance does (the old one writes its files when it is destroyed).
+    void renewProcessor()
+    {
+        processor.reset();
+        home.dataFolder().deleteRecursively();
+        processor = std::make_unique<LorvaneqAudioProcessor>();
+    }
 
     // A second processor in the same home, prepared like the first: a reference to
     // compare the sound with (swap it in to drive it).
@@ -138,6 +193,25 @@ protected:
             juce::AudioBuffer<float> block (all.getArrayOfWritePointers(), 2, start, length);
             process (block);
         }
+    }
+
+    // One block of silence with the messages at sample positions 0, 1, 2, ...; returns
+    // the MIDI the processor hands back to the client.
+    std::vector<MidiEvent> processMidi (std::initializer_list<juce::MidiMessage> messages, int blockSize = 64)
+    {
+        juce::MidiBuffer midi;
+        int position = 0;
+        for (const auto& message : messages)
+            midi.addEvent (message, position++);
+        return processMidiBuffer (midi, blockSize);
+    }
+
+    std::vector<MidiEvent> processMidiBuffer (juce::MidiBuffer& midi, int blockSize = 64)
+    {
+        juce::AudioBuffer<float> block (2, blockSize);
+        block.clear();
+        process (block, midi);
+        return eventsOf (midi);
     }
 
     LorvaneqAudioProcessor::WejParameter& parameter (const char* id)
