@@ -113,12 +113,7 @@ TEST_F (MidiMapFileTest, EmptyAndRelativePathsReadAndWriteNothing)
 
 TEST_F (MidiMapFileTest, WhatAFileGivesAndWhatItLeavesAlone)
 {
-    std::string nested = mapWith ("<PARAM ID=\"Spr_LoP\" CC=\"1\" Channel=\"1\" Min=\"1\" Max=\"1\"/>");
-    for (int i = 0; i < 100000; ++i)
-        nested.insert (nested.size() - 14, "<a>");
-
-    std::string oversized = mapWith ("<PARAM ID=\"Spr_LoP\" CC=\"1\" Channel=\"1\" Min=\"1\" Max=\"1\"/>");
-    oversized += "<!--" + std::string (1024 * 1024, ' ') + "-->";
+    const auto valid = mapWith ("<PARAM ID=\"Spr_LoP\" CC=\"1\" Channel=\"1\" Min=\"1\" Max=\"1\"/>");
 
     // A document type whose external entity would pull in another file.
     writeTextFile (userFile ("other.xml"), "<PARAM ID=\"Spr_LoP\" CC=\"1\" Channel=\"1\" Min=\"1\" Max=\"1\"/>");
@@ -156,11 +151,11 @@ TEST_F (MidiMapFileTest, WhatAFileGivesAndWhatItLeavesAlone)
         { "another root", "<QZRSETTINGS><PARAM ID=\"Spr_LoP\" CC=\"1\"/></QZRSETTINGS>", false, {} },
         { "a document type", "<!DOCTYPE QZRMIDIMAP>" + mapWith ("<PARAM ID=\"Spr_LoP\" CC=\"1\"/>"), false, {} },
         { "an external entity", externalEntity, false, {} },
-        { "cut short", mapWith ("<PARAM ID=\"Spr_LoP\" CC=\"1\" Channel=\"1\" Min=\"1\" Max=\"1\"/>").substr (0, 100), false, {} },
+        { "cut short", valid.substr (0, 100), false, {} },
         { "empty", "", false, {} },
         { "not XML", std::string ("\x00\xFF\xFE\x80 binary \xC3", 13), false, {} },
-        { "too large", oversized, false, {} },
-        { "nested too deep", nested, false, {} },
+        { "too large", grownBeyondAMegabyte (valid), false, {} },
+        { "nested too deep", nestedTooDeep (valid, "</QZRMIDIMAP>"), false, {} },
     };
 
     const auto path = userFile ("map.xml");

@@ -70,12 +70,7 @@ TEST_F (SettingsTest, ValuesComeBackInTheNextInstance)
 
 TEST_F (SettingsTest, WhatAFileGives)
 {
-    std::string nested = settingsWith ("<SETTING ID=\"glb_rpc\" Value=\"1\"/>");
-    for (int i = 0; i < 100000; ++i)
-        nested.insert (nested.size() - 15, "<a>");
-
-    std::string oversized = settingsWith ("<SETTING ID=\"glb_rpc\" Value=\"1\"/>");
-    oversized += "<!--" + std::string (1024 * 1024, ' ') + "-->";
+    const auto valid = settingsWith ("<SETTING ID=\"glb_rpc\" Value=\"1\"/>");
 
     const struct { const char* name; std::string bytes; SettingValues values; } cases[] = {
         { "one setting named", settingsWith ("<SETTING ID=\"glb_rpc\" Value=\"1\">Receive MIDI Program</SETTING>"), { 1, 1, 1 } },
@@ -97,8 +92,8 @@ TEST_F (SettingsTest, WhatAFileGives)
         { "empty", "", { 1, 1, 0 } },
         { "not XML", std::string ("\x00\xFF\xFE\x80 binary \xC3", 13), { 1, 1, 0 } },
         { "not text", std::string ("\xFF\xFE<\x00Q\x00\x00\xD8", 8), { 1, 1, 0 } },
-        { "too large", oversized, { 1, 1, 0 } },
-        { "nested too deep", nested, { 1, 1, 0 } },
+        { "too large", grownBeyondAMegabyte (valid), { 1, 1, 0 } },
+        { "nested too deep", nestedTooDeep (valid, "</QZRSETTINGS>"), { 1, 1, 0 } },
     };
 
     for (const auto& c : cases)

@@ -71,6 +71,22 @@ inline void writeTextFile (const juce::File& file, const juce::String& text)
     ASSERT_TRUE (file.replaceWithText (text, false, false, nullptr));
 }
 
+// Documents that a reader of small XML files must refuse, built from a valid one whose
+// root element ends with closer: one nested far too deep inside its root, and one
+// grown beyond a megabyte by a trailing comment.
+inline std::string nestedTooDeep (std::string document, const std::string& closer)
+{
+    std::string opening;
+    for (int i = 0; i < 100000; ++i)
+        opening += "<a>";
+    return document.insert (document.rfind (closer), opening);
+}
+
+inline std::string grownBeyondAMegabyte (const std::string& document)
+{
+    return document + "<!--" + std::string (1024 * 1024, ' ') + "-->";
+}
+
 // One MIDI event as a plug-in client sees it: sample position and bytes.
 struct MidiEvent
 {
