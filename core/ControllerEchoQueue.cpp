@@ -27,8 +27,3 @@ void ControllerEchoQueue::drainInto (juce::MidiBuffer& midi)
         midi.addEvent (bytes, 3, 0);
     }
 }
-
-bool ControllerEchoQueue::isEmpty() const noexcept
-{
-    return waitingMask.load (std::memory_order_relaxed) == 0;
-}

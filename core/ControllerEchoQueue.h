@@ -24,8 +24,6 @@ public:
     // parameter order, and empties the queue.
     void drainInto (juce::MidiBuffer& midi);
 
-    bool isEmpty() const noexcept;
-
 private:
     // A slot holds its message's bytes in its low three bytes. A push writes the slot,
     // then sets the parameter's bit; the drain takes the bits, then reads the slots. A

@@ -17,7 +17,6 @@ struct MidiMapEntry
     std::int32_t maxValue = 127;   // controller value 0..127 that gives its highest; below minValue inverts
 
     bool operator== (const MidiMapEntry& other) const noexcept;
-    bool operator!= (const MidiMapEntry& other) const noexcept { return ! operator== (other); }
 };
 
 // The entry a parameter starts with: its row's default controller, any channel, 0..127.
