@@ -58,7 +58,11 @@ LorvaneqAudioProcessor::LorvaneqAudioProcessor()
     enginesBusy = true;
     outputGain = 1.0f;
 
-    // (The daily update check starts its worker here, when it is due.)
+    // The daily update check runs in parallel with the rest of construction. Without a
+    // thread to spare it is skipped.
+    if (isUpdateCheckDue())
+        updateWorker.start ([this] { checkForUpdate(); });
+
     loadSettings();
     midiMapFilePath = dataFilePath (dataFolder, "MidiMap.xml");
     loadMidiMap (midiMapFilePath);   // a missing or broken file leaves the defaults
@@ -77,6 +81,10 @@ LorvaneqAudioProcessor::LorvaneqAudioProcessor()
 
 LorvaneqAudioProcessor::~LorvaneqAudioProcessor()
 {
+    // A check still waiting on the server gives up at once; none may write into this
+    // object, or run at all, once it is gone.
+    updateWorker.stop();
+
     saveSettings();
     saveMidiMap (midiMapFilePath);
 

@@ -4,6 +4,9 @@
 #include "MidiMap.h"
 #include "ParameterDefinitions.h"
 #include "SettingDefinitions.h"
+#include "SharedText.h"
+#include "UpdateCheck.h"
+#include "UpdateCheckWorker.h"
 
 #include "ReverbEngine.h"
 
@@ -13,6 +16,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 // The audio processor of Lorvane-Q: the one object a plug-in client (VST3, VST2,
 // standalone) creates per instance through createPluginFilter. It owns the engine pair,
@@ -49,6 +53,10 @@
 //   engines get before the next frame.
 // - Meter levels: processBlock copies the engines' three levels into atomics at the end
 //   of each block; other threads read those atomics, never the engines.
+// - The daily update check runs on a worker thread of its own, started by the
+//   constructor when it is due; the check on demand ("Check for updates") runs on the
+//   message thread. Both write only updateMessage and updateStatus. The destructor
+//   cancels a running worker and waits for it, which takes milliseconds.
 // - The audio thread takes no lock of this class's own and does no file input or
 //   output; the callback lock is held elsewhere only around the short engine work above.
 class LorvaneqAudioProcessor : public juce::AudioProcessor
@@ -152,6 +160,15 @@ public:
     // Writes the whole midiMap to a MIDI map file; nothing for an empty path.
     void saveMidiMap (const juce::String& path);
 
+    // True when the daily automatic update check should run now: the first line of
+    // "tmp.bin" in the data folder is not today's date text. Records today's date there
+    // either way. Called once by the constructor, on the constructing thread.
+    bool isUpdateCheckDue();
+    // Asks the maker's server for the latest version and publishes the outcome:
+    // updateMessage first, then updateStatus. Blocks for a few seconds at most. Runs on
+    // the update worker, or on the message thread for "Check for updates".
+    void checkForUpdate();
+
     // Builds a new engine pair for the rate (Hz); callers destroy the old one first.
     void createEngines (float sampleRate);
     // Deletes the engine pair, if there is one.
@@ -181,6 +198,15 @@ public:
     // The parameter index 0..19 that takes the controller and channel of every control
     // change arriving while it is set; -1 = none. Set and cleared by the editor.
     std::atomic<std::int32_t> midiLearnParameter { -1 };
+
+    // Outcome of the last update check (lorvaneq::UpdateCheckStatus): -1 none yet (the
+    // editor sets it back to -1 once it has shown a result), 0 no answer, 1 a newer
+    // version, 2 up to date. Read on the message thread; with 1 or 2, updateMessage
+    // already holds the matching text.
+    std::atomic<std::int32_t> updateStatus { lorvaneq::updateNotChecked };
+    // Text of the last result that named a version; empty until then. Read it with
+    // updateMessage.get(): a check on another thread may be replacing it.
+    lorvaneq::SharedText updateMessage;
 
     // The rate the engines were built for: 44,100 or 48,000 Hz.
     float internalSampleRate = 44100.0f;
@@ -227,6 +253,12 @@ private:
     void handleIncomingMidi (const juce::MidiBuffer& midiMessages);
     // A control change: MIDI learn, then every parameter mapped to it.
     void handleControlChange (int controller, int value, int channel);
+
+    // Keeps each message with its status when two checks finish at once.
+    std::mutex updatePublishLock;
+    // The automatic check's thread. Declared after everything the check writes, so
+    // that even a constructor that throws stops it before those members go.
+    lorvaneq::UpdateCheckWorker updateWorker;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LorvaneqAudioProcessor)
 };

@@ -12,7 +12,8 @@ TEST (DataFolder, LiesInTheUsersApplicationDataFolder)
 
     LorvaneqAudioProcessor processor;
     EXPECT_EQ (processor.dataFolder, expected);
-    EXPECT_FALSE (home.dataFolder().exists()) << "the folder is made by the first file written, not by construction";
+    EXPECT_TRUE (home.dataFolder().getChildFile ("tmp.bin").existsAsFile())
+        << "the first file written, the date of the update check, makes the folder";
 }
 
 TEST (DataFolder, IsEmptyWithoutAUsableHome)

@@ -2,12 +2,19 @@
 
 // Shared fixtures for the core tests: a temporary home folder (so the processor's data
 // folder is a fresh temporary one, never the real one), a processor driven through
-// the juce::AudioProcessor interface the way a plug-in client drives it, and MIDI
-// events to feed it and read back.
+// the juce::AudioProcessor interface the way a plug-in client drives it, MIDI events to
+// feed it and read back, and a loopback HTTP server standing in for the maker's web
+// server.
 
+#include "LoopbackHttpServer.h"
+#include "MakerServer.h"
 #include "Processor.h"
 
 #include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <initializer_list>
@@ -122,6 +129,67 @@ inline MidiEvent echo (int status, int controller, int value)
 {
     return { 0, { status, controller, value } };
 }
+
+// Points the maker's server address at `baseAddress` for its lifetime, then back.
+class MakerServerOverride
+{
+public:
+    explicit MakerServerOverride (const std::string& baseAddress)
+        : previous (lorvaneq::makerServerAddress())
+    {
+        lorvaneq::setMakerServerAddressOverride (baseAddress);
+    }
+
+    ~MakerServerOverride() { lorvaneq::setMakerServerAddressOverride (previous); }
+
+private:
+    const juce::String previous;
+};
+
+// A loopback server that the maker's server address points at for its lifetime.
+struct MakerServerStandIn
+{
+    template <typename... ServerArguments>
+    explicit MakerServerStandIn (ServerArguments&&... arguments)
+        : server (std::forward<ServerArguments> (arguments)...), pointingAtIt (server.baseAddress()) {}
+
+    lorvaneq::testing::LoopbackHttpServer server;
+    MakerServerOverride pointingAtIt;
+};
+
+// Every processor a test builds on a day without a recorded check starts the update
+// check. So that no test process ever asks the real server, the whole run points the
+// address at a loopback port that is bound but not listening: connections are refused
+// at once. Tests that need answers put a MakerServerStandIn in front of it.
+class NoMakerServerEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        refusing = ::socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+        socklen_t length = sizeof (address);
+
+        ASSERT_GE (refusing, 0);
+        ASSERT_EQ (::bind (refusing, reinterpret_cast<sockaddr*> (&address), sizeof (address)), 0);
+        ASSERT_EQ (::getsockname (refusing, reinterpret_cast<sockaddr*> (&address), &length), 0);
+        lorvaneq::setMakerServerAddressOverride ("http://127.0.0.1:" + juce::String (ntohs (address.sin_port)));
+    }
+
+    void TearDown() override
+    {
+        if (refusing >= 0)
+            ::close (refusing);
+    }
+
+private:
+    int refusing = -1;
+};
+
+inline ::testing::Environment* const noMakerServerEnvironment =
+    ::testing::AddGlobalTestEnvironment (new NoMakerServerEnvironment());
 
 // Deterministic noise in -0.5..0.5, different per channel.
 inline void fillWithNoise (juce::AudioBuffer<float>& buffer, juce::uint32 seed)

@@ -50,6 +50,11 @@ namespace
             home.createDirectory();
             ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
             ::unsetenv ("XDG_CONFIG_HOME");
+
+            // An update check recorded for today: the modules' instances ask no server.
+            const auto stamp = home.getChildFile (".config/PalisanderAcoustic/Lorvane-Q/tmp.bin");
+            ASSERT_TRUE (stamp.create());
+            ASSERT_TRUE (stamp.replaceWithText (juce::Time::getCurrentTime().toString (true, false)));
         }
 
         void TearDown() override { home.deleteRecursively(); }

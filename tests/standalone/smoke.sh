@@ -15,6 +15,11 @@ fi
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 
+# An update check recorded for today ("7 Mar 2025", no line end): the program asks no server.
+data="$home/.config/PalisanderAcoustic/Lorvane-Q"
+mkdir -p "$data"
+LC_ALL=C date +'%-d %b %Y' | tr -d '\n' > "$data/tmp.bin"
+
 # The helper prepares the display, then waits for the window and closes it.
 "$close_window" "Lorvane-Q" 60 "$home/.ready" &
 helper=$!

@@ -1,0 +1,31 @@
+// The processor's daily update check: the date file and publishing the outcome.
+
+#include "Processor.h"
+
+#include "platform/DataFolder.h"
+
+bool LorvaneqAudioProcessor::isUpdateCheckDue()
+{
+    const auto path = dataFilePath (dataFolder, "tmp.bin");
+
+    // Without a data folder nothing is recorded, so the check is due every time.
+    if (path.isEmpty())
+        return true;
+
+    return lorvaneq::recordUpdateCheckDate (juce::File (path),
+                                            lorvaneq::updateCheckDateText (juce::Time::getCurrentTime()));
+}
+
+void LorvaneqAudioProcessor::checkForUpdate()
+{
+    const auto result = lorvaneq::requestUpdateCheck (JucePlugin_VersionString, &updateWorker.cancelled);
+
+    const std::lock_guard<std::mutex> publishing (updatePublishLock);
+
+    // No answer leaves the text of an earlier answer in place.
+    if (result.status != lorvaneq::updateNoAnswer)
+        updateMessage.set (result.message);
+
+    // Release: a reader that sees 1 or 2 also sees the text set above.
+    updateStatus.store (result.status, std::memory_order_release);
+}
