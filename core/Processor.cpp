@@ -66,16 +66,24 @@ LorvaneqAudioProcessor::LorvaneqAudioProcessor()
     loadSettings();
     midiMapFilePath = dataFilePath (dataFolder, "MidiMap.xml");
     loadMidiMap (midiMapFilePath);   // a missing or broken file leaves the defaults
-    // (The program bank is loaded here from its file, or the factory bank restored.)
+
+    // The bank: the bank file, or the factory bank when the file is missing or cannot be
+    // loaded. A loaded bank selects program 0, which reaches only the parameters: the
+    // engines do not exist yet.
+    if (dataFolder.isNotEmpty())
+        bankFilePath = dataFolder + "LorvaneQ_DefaultBank.QZRBank";
+
+    if (! loadBankFile (bankFilePath))
+        restoreFactoryBank (false);
 
     internalSampleRate = baseInternalRate;
     createEngines (internalSampleRate);
     enginesBusy = false;
 
-    // (Program 0 is selected and applied here, which sets all twenty parameters.)
-    // Until programs exist, the engines get the parameters' current values directly,
-    // so no frame runs without them.
-    sendAllParameterValues();
+    // Program 0 is selected and applied (no state has been restored yet), which sets all
+    // twenty parameters; the engines take them before any frame runs.
+    currentProgram = -1;
+    setCurrentProgram (0);
     applyPendingChanges();
 }
 
@@ -107,14 +115,6 @@ juce::AudioProcessorEditor* LorvaneqAudioProcessor::createEditor()
     // The framework's generic editor stands in until the own editor exists.
     return new juce::GenericAudioProcessorEditor (*this);
 }
-
-int LorvaneqAudioProcessor::getNumPrograms()                          { return 1; }
-int LorvaneqAudioProcessor::getCurrentProgram()                       { return 0; }
-void LorvaneqAudioProcessor::setCurrentProgram (int)                  {}
-const juce::String LorvaneqAudioProcessor::getProgramName (int)       { return {}; }
-void LorvaneqAudioProcessor::changeProgramName (int, const juce::String&) {}
-void LorvaneqAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
-void LorvaneqAudioProcessor::setStateInformation (const void*, int)   {}
 
 bool LorvaneqAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {

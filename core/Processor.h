@@ -3,6 +3,7 @@
 #include "ControllerEchoQueue.h"
 #include "MidiMap.h"
 #include "ParameterDefinitions.h"
+#include "ProgramRecord.h"
 #include "SettingDefinitions.h"
 #include "SharedText.h"
 #include "UpdateCheck.h"
@@ -15,6 +16,8 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 
@@ -53,11 +56,16 @@
 //   engines get before the next frame.
 // - Meter levels: processBlock copies the engines' three levels into atomics at the end
 //   of each block; other threads read those atomics, never the engines.
+// - Programs: currentProgramRecord, clipboardRecord and the records of programBank are
+//   read and written whole under programLock, which is held only while one record
+//   (6,696 bytes) or one name is copied: never across file input or output, allocation
+//   or a host callback. A MIDI program change on the audio thread waits at most for one
+//   such copy. Parameters are set from a record after the lock is released.
 // - The daily update check runs on a worker thread of its own, started by the
 //   constructor when it is due; the check on demand ("Check for updates") runs on the
 //   message thread. Both write only updateMessage and updateStatus. The destructor
 //   cancels a running worker and waits for it, which takes milliseconds.
-// - The audio thread takes no lock of this class's own and does no file input or
+// - The audio thread takes no other lock of this class's own and does no file input or
 //   output; the callback lock is held elsewhere only around the short engine work above.
 class LorvaneqAudioProcessor : public juce::AudioProcessor
 {
@@ -111,14 +119,16 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;
 
-    // Until the program bank is in place the processor has a single unnamed program.
+    // The 128 programs of the bank, as hosts see them. Indices outside 0..127 are ignored.
     int getNumPrograms() override;
     int getCurrentProgram() override;
     void setCurrentProgram (int index) override;
     const juce::String getProgramName (int index) override;
     void changeProgramName (int index, const juce::String& newName) override;
 
-    // Until the host state is in place nothing is saved or restored.
+    // The host state: the current program's name and index and the live parameter values,
+    // as a "QZRPRESET" document in the framework's binary XML framing. A restore holds off
+    // the program selection that often follows it (see restoreGuardMs).
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
@@ -137,6 +147,33 @@ public:
     int findParameterIndex (const juce::String& parameterId) const;
     // The knob pop-up text of a parameter's current value ("50%", "70.95 ms", ...).
     juce::String getParameterValueText (int index) const;
+
+    // Programs and the bank (ProcessorPrograms.cpp). Paths are full path names; the file
+    // operations run on the message thread or the constructing thread, never the audio thread.
+
+    // Fills out with a fresh program for slot number and returns it.
+    ProgramRecord& initProgramRecord (ProgramRecord& out, int number) const;
+    // Makes the record the program in force: copies it into currentProgramRecord and sets
+    // the twenty parameters from it, by id, telling the host. Any thread.
+    void applyProgramRecord (const ProgramRecord& record);
+    // Stores the live values under the name into a bank slot, makes it current and saves
+    // the bank file.
+    void storeProgram (int slot, juce::String name);
+    // Replaces every slot by a fresh program and saves the bank file.
+    bool resetWholeBank();
+    // Puts the factory bank in place and saves it; without force only when the bank file
+    // cannot be loaded, which is first kept aside under another name.
+    void restoreFactoryBank (bool force);
+    // Reads a bank file and puts its program 0 in force; false changes nothing.
+    bool loadBankFile (const juce::String& path);
+    // Writes the bank to a file through a temporary file; true when all of it was written.
+    bool saveBankFile (const juce::String& path);
+    // Reads a program file into the program in force; false changes nothing.
+    bool importProgramFile (const juce::String& path);
+    // Writes the current slot of the bank, as stored, to a program file.
+    bool exportProgramFile (const juce::String& path);
+    // The name of the program in force.
+    juce::String getCurrentProgramRecordName();
 
     // Kicks the spring tank (0 < velocity <= 1) at the start of the next block; any thread.
     void requestSpringKick (float velocity) noexcept;
@@ -181,6 +218,21 @@ public:
     // which case every data file path is empty and no data file is read or written
     // (see platform/DataFolder.h).
     juce::String dataFolder;
+
+    // The program in force: what applyProgramRecord last applied. Under programLock.
+    ProgramRecord currentProgramRecord;
+    // The editor's copy-and-paste clipboard. Under programLock.
+    ProgramRecord clipboardRecord;
+    // The 128 programs: the image of the bank file. Each record under programLock.
+    ProgramBank programBank;
+    // clipboardRecord holds a copied program.
+    bool clipboardFull = false;
+    // Index 0..127 of the current program (-1 only during construction).
+    std::atomic<std::int32_t> currentProgram { -1 };
+    // dataFolder + "LorvaneQ_DefaultBank.QZRBank"; empty without a data folder.
+    juce::String bankFilePath;
+    // Guards every record above; see the class comment.
+    juce::SpinLock programLock;
 
     // The twenty parameters in table order; owned by the framework base.
     WejParameter* parameters[numParameters] {};
@@ -241,7 +293,26 @@ public:
     std::atomic<float> digitalMeterLevel { 0.0f };
     std::atomic<float> inputMeterLevel { 0.0f };
 
+    // When the last setStateInformation came, in milliseconds on restoreGuardClock;
+    // noStateRestore before the first.
+    static constexpr juce::int64 noStateRestore = std::numeric_limits<juce::int64>::min();
+    std::atomic<juce::int64> lastStateRestoreMs { noStateRestore };
+    // A program selection this soon after a restore keeps the restored values.
+    static constexpr juce::int64 restoreGuardMs = 200;
+    // Milliseconds on a clock that never jumps (not the wall clock); tests replace it.
+    std::function<juce::int64()> restoreGuardClock { [] { return (juce::int64) juce::Time::getMillisecondCounterHiRes(); } };
+
 private:
+    // Selects a slot; evenIfCurrent also re-applies the current one.
+    void selectProgram (int index, bool evenIfCurrent);
+    bool isWithinRestoreGuard() const;
+    // Sets a parameter to an integer value, kept within its range, telling the host.
+    void setParameterNotifyingHost (int index, std::int32_t value);
+    // Copies a whole bank image (857,088 bytes, any alignment) over programBank.
+    void replaceBank (const void* image);
+    // A record's name, copied under programLock.
+    juce::String nameOf (const ProgramRecord& record);
+
     // Publishes every parameter's current integer value.
     void sendAllParameterValues();
     // Hands pending parameter values and a pending kick to the engines. Runs where no

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs tests under the sanitizers:
 # - the engine and core tests under AddressSanitizer and UndefinedBehaviorSanitizer
-#   (among them an instance destroyed while its update check still waits);
+#   (among them the readers of bank, program and state files, and an instance destroyed
+#   while its update check still waits);
 # - the engine and core tests under ThreadSanitizer, which watches the processor's
 #   threads (automation, rebuilds and audio blocks at once).
 set -euo pipefail
@@ -10,13 +11,13 @@ cd "$(dirname "$0")/.."
 ./tools/install-deps.sh
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DLORVANEQ_BUILD_BENCHMARKS=OFF \
+      -DLORVANEQ_ENGINE_ONLY=OFF -DLORVANEQ_BUILD_BENCHMARKS=OFF \
       -DLORVANEQ_SANITIZE=address,undefined
 cmake --build build-asan -j"$(nproc)" --target lorvaneq_engine_tests lorvaneq_core_tests
 ctest --test-dir build-asan --output-on-failure -j"$(nproc)" --timeout 600
 
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DLORVANEQ_BUILD_BENCHMARKS=OFF \
+      -DLORVANEQ_ENGINE_ONLY=OFF -DLORVANEQ_BUILD_BENCHMARKS=OFF \
       -DLORVANEQ_SANITIZE=thread
 cmake --build build-tsan -j"$(nproc)" --target lorvaneq_engine_tests lorvaneq_core_tests
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \

@@ -12,8 +12,10 @@ TEST (DataFolder, LiesInTheUsersApplicationDataFolder)
 
     LorvaneqAudioProcessor processor;
     EXPECT_EQ (processor.dataFolder, expected);
+    EXPECT_TRUE (home.dataFolder().getChildFile ("LorvaneQ_DefaultBank.QZRBank").existsAsFile())
+        << "the first start writes the factory bank there";
     EXPECT_TRUE (home.dataFolder().getChildFile ("tmp.bin").existsAsFile())
-        << "the first file written, the date of the update check, makes the folder";
+        << "and the date of the update check";
 }
 
 TEST (DataFolder, IsEmptyWithoutAUsableHome)

@@ -6,16 +6,14 @@
 // feed it and read back, and a loopback HTTP server standing in for the maker's web
 // server.
 
+#include "FactoryBank.h"
 #include "LoopbackHttpServer.h"
 #include "MakerServer.h"
 #include "Processor.h"
 
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
+#include <array>
 #include <cstdlib>
 #include <initializer_list>
 #include <ostream>
@@ -24,16 +22,38 @@
 #include <string>
 #include <vector>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// A new, empty folder under the system's temporary folder. Its name is random, so test
+// processes that ctest runs side by side never pick the same one.
+inline juce::File makeUniqueTemporaryFolder (const juce::String& prefix)
+{
+    const auto temp = juce::File::getSpecialLocation (juce::File::tempDirectory);
+    juce::File folder;
+
+    // mkdir fails when the folder exists, so a folder made here belongs to no one else.
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        folder = temp.getChildFile (prefix + "-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
+
+        if (::mkdir (folder.getFullPathName().toRawUTF8(), 0700) == 0)
+            break;
+    }
+
+    return folder;
+}
+
 // Points HOME at a new temporary folder and unsets XDG_CONFIG_HOME for its lifetime;
 // restores both and deletes the folder afterwards.
 class TemporaryHome
 {
 public:
     TemporaryHome()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("lorvaneq-home", "", false))
+        : folder (makeUniqueTemporaryFolder ("lorvaneq-home"))
     {
-        folder.createDirectory();
         savedHome = readVariable ("HOME");
         savedXdgConfigHome = readVariable ("XDG_CONFIG_HOME");
         ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
@@ -130,6 +150,64 @@ inline MidiEvent echo (int status, int controller, int value)
     return { 0, { status, controller, value } };
 }
 
+// A fresh, empty folder under the system's temporary folder, deleted with its content.
+struct TemporaryFolder
+{
+    TemporaryFolder() = default;
+    ~TemporaryFolder() { folder.deleteRecursively(); }
+
+    juce::File file (const juce::String& name) const { return folder.getChildFile (name); }
+
+    // Names of everything in the folder, hidden files included, sorted.
+    juce::StringArray names() const
+    {
+        juce::StringArray result;
+        for (const auto& f : folder.findChildFiles (juce::File::findFilesAndDirectories, false))
+            result.add (f.getFileName());
+        result.sort (false);
+        return result;
+    }
+
+    const juce::File folder = makeUniqueTemporaryFolder ("lorvaneq-test");
+};
+
+// An object's bytes, to compare whole records and banks.
+template <typename Object>
+juce::MemoryBlock snapshot (const Object& object)
+{
+    return { &object, sizeof (Object) };
+}
+
+// The integer values of factory program n in table order (fresh programs from 16 on).
+inline std::array<int, numParameters> factoryProgramValues (int n)
+{
+    std::array<int, numParameters> values {};
+    for (int i = 0; i < numParameters; ++i)
+        values[(size_t) i] = n < numFactoryPrograms ? factoryPrograms[n].values[i] : parameterDefinitions[i].defaultValue;
+    return values;
+}
+
+// Counts what a processor tells its host while this listens to it.
+class HostNotifications : public juce::AudioProcessorListener
+{
+public:
+    explicit HostNotifications (juce::AudioProcessor& processorToWatch) : watched (processorToWatch) { watched.addListener (this); }
+    ~HostNotifications() override { watched.removeListener (this); }
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++parameterChanges; }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        if (details.programChanged)
+            ++programChanges;
+    }
+
+    std::atomic<int> parameterChanges { 0 };
+    std::atomic<int> programChanges { 0 };
+
+private:
+    juce::AudioProcessor& watched;
+};
+
 // Points the maker's server address at `baseAddress` for its lifetime, then back.
 class MakerServerOverride
 {
@@ -219,6 +297,44 @@ inline void prepareProcessor (juce::AudioProcessor& processor, double hostRate, 
 class ProcessorTest : public ::testing::Test
 {
 protected:
+    ProcessorTest() { useTestClock(); }
+
+    // A fresh processor in the same home, as when a host loads the plug-in again.
+    void restart()
+    {
+        processor.reset();
+        processor = std::make_unique<LorvaneqAudioProcessor>();
+        useTestClock();
+    }
+
+    // The restore guard reads `now` (milliseconds) instead of the real clock.
+    void useTestClock()
+    {
+        processor->restoreGuardClock = [this] { return now; };
+    }
+
+    std::array<int, numParameters> integerValues() const
+    {
+        std::array<int, numParameters> values {};
+        for (int i = 0; i < numParameters; ++i)
+            values[(size_t) i] = toIntegerValue (processor->parameters[i]->maxValue, processor->parameters[i]->getValue());
+        return values;
+    }
+
+    std::array<float, numParameters> normalisedValues() const
+    {
+        std::array<float, numParameters> values {};
+        for (int i = 0; i < numParameters; ++i)
+            values[(size_t) i] = processor->parameters[i]->getValue();
+        return values;
+    }
+
+    int integerValue (const char* id)
+    {
+        const auto& p = parameter (id);
+        return toIntegerValue (p.maxValue, p.getValue());
+    }
+
     void prepare (double hostRate, int blockSize = 512) { prepareProcessor (*processor, hostRate, blockSize); }
 
     // Replaces the processor by a new one that starts from an empty data folder, as a
@@ -227,7 +343,7 @@ protected:
     {
         processor.reset();
         home.dataFolder().deleteRecursively();
-        processor = std::make_unique<LorvaneqAudioProcessor>();
+        restart();
     }
 
     // A second processor in the same home, prepared like the first: a reference to
@@ -306,5 +422,6 @@ protected:
     }
 
     TemporaryHome home;
+    juce::int64 now = 1000000;
     std::unique_ptr<LorvaneqAudioProcessor> processor { std::make_unique<LorvaneqAudioProcessor>() };
 };

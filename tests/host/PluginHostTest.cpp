@@ -167,6 +167,34 @@ TEST_P (HostedPluginTest, ProcessesFiniteSoundAtCommonRatesAndBlockSizes)
     instance->releaseResources();
 }
 
+TEST_P (HostedPluginTest, StateComesBackInAFreshInstance)
+{
+    // A program, then every parameter moved by the host to a value of its own.
+    instance->setCurrentProgram (9);
+    auto& hosted = instance->getParameters();
+    for (int i = 0; i < 20; ++i)
+        hosted[i]->setValueNotifyingHost (i == 19 ? 0.0f : (float) (3 * i + 1) / 127.0f);
+
+    juce::MemoryBlock saved;
+    instance->getStateInformation (saved);
+
+    juce::String error;
+    auto fresh = format->createInstanceFromDescription (description, 44100.0, 512, error);
+    ASSERT_NE (fresh, nullptr) << error;
+    fresh->setStateInformation (saved.getData(), (int) saved.getSize());
+
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ (fresh->getParameters()[i]->getValue(), hosted[i]->getValue()) << parameterNames[i];
+
+    EXPECT_EQ (fresh->getCurrentProgram(), 9);
+    EXPECT_EQ (fresh->getProgramName (fresh->getCurrentProgram()), "Boingy Springs");
+
+    // What the restored instance saves is what it was given, the program's name included.
+    juce::MemoryBlock again;
+    fresh->getStateInformation (again);
+    EXPECT_EQ (again, saved);
+}
+
 INSTANTIATE_TEST_SUITE_P (BuiltModules, HostedPluginTest, ::testing::Values (
     ModuleCase { "VST3", LORVANEQ_VST3_MODULE, "1.0.2", "Fx|Reverb|Stereo", true },
     ModuleCase { "VST", LORVANEQ_VST2_MODULE, "1.0.2.0", "Effect", false }));   // 0x00010002

@@ -1,0 +1,283 @@
+// Programs and the bank: applying, storing, naming and selecting programs, the bank file,
+// the factory bank, and program files.
+
+#include "Processor.h"
+
+#include "FactoryBankData.h"
+#include "ProgramFiles.h"
+
+#include <algorithm>
+#include <cstring>
+
+static_assert (FactoryBankData::LorvaneQ_DefaultBank_QZRBankSize == sizeof (ProgramBank),
+               "the embedded factory bank must be one whole bank image");
+
+namespace
+{
+    // A file for a full path; File() for an empty or relative one, which names no file.
+    juce::File fileAt (const juce::String& path)
+    {
+        return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+    }
+
+    std::int32_t clampToRange (int index, std::int32_t value) noexcept
+    {
+        return std::clamp (value, std::int32_t { 0 }, parameterDefinitions[index].maxValue);
+    }
+}
+
+//==============================================================================
+ProgramRecord& LorvaneqAudioProcessor::initProgramRecord (ProgramRecord& out, int number) const
+{
+    out = programformat::makeInitRecord (number);
+    return out;
+}
+
+void LorvaneqAudioProcessor::applyProgramRecord (const ProgramRecord& record)
+{
+    // The record is copied whole under the lock, so it is never seen half-written; the
+    // parameters are set after the lock is released, because each change tells the host.
+    ProgramEntry entries[sizeof (ProgramRecord::entries) / sizeof (ProgramEntry)];
+    {
+        const juce::SpinLock::ScopedLockType lock (programLock);
+
+        if (&record != &currentProgramRecord)
+            currentProgramRecord = record;
+
+        std::memcpy (entries, currentProgramRecord.entries, sizeof (entries));
+    }
+
+    for (int i = 0; i < numParameters; ++i)
+        setParameterNotifyingHost (i, parameterDefinitions[i].defaultValue);
+
+    // Entries are matched by id, in order, so a later entry for the same parameter wins.
+    for (const auto& entry : entries)
+    {
+        const int index = programformat::parameterIndexOf (entry);
+
+        if (index >= 0)
+            setParameterNotifyingHost (index, entry.value);
+    }
+}
+
+void LorvaneqAudioProcessor::setParameterNotifyingHost (int index, std::int32_t value)
+{
+    // A value from a file is kept within the parameter's range: hosts get 0..1 only.
+    const auto inRange = clampToRange (index, value);
+    parameters[index]->setValueNotifyingHost ((float) inRange / (float) parameterDefinitions[index].maxValue);
+}
+
+void LorvaneqAudioProcessor::storeProgram (int slot, juce::String name)
+{
+    if (slot < 0 || slot >= ProgramBank::numPrograms)
+        return;
+
+    currentProgram = slot;
+
+    const auto utf8Name = name.toStdString();
+    float values[numParameters];
+
+    for (int i = 0; i < numParameters; ++i)
+        values[i] = parameters[i]->getValue();
+
+    {
+        const juce::SpinLock::ScopedLockType lock (programLock);
+        auto& record = programBank.records[slot];
+        programformat::writeHeader (record, programformat::currentVersion, utf8Name);
+
+        for (int i = 0; i < numParameters; ++i)
+        {
+            auto& entry = record.entries[i];
+            programformat::writeText (entry.id, parameterDefinitions[i].id);
+            entry.value = clampToRange (i, toIntegerValue (parameterDefinitions[i].maxValue, values[i]));
+            entry.normalisedValue = values[i];
+        }
+    }
+
+    saveBankFile (bankFilePath);
+}
+
+bool LorvaneqAudioProcessor::resetWholeBank()
+{
+    for (int n = 0; n < ProgramBank::numPrograms; ++n)
+    {
+        const auto fresh = programformat::makeInitRecord (n);
+        const juce::SpinLock::ScopedLockType lock (programLock);
+        programBank.records[n] = fresh;
+    }
+
+    return saveBankFile (bankFilePath);
+}
+
+void LorvaneqAudioProcessor::restoreFactoryBank (bool force)
+{
+    const auto file = fileAt (bankFilePath);
+
+    if (! force)
+    {
+        // The bank file may have become readable since it was last tried (another instance
+        // can be rewriting it); then it is the bank, and nothing is written over it.
+        if (auto bank = programfiles::readBank (file))
+        {
+            replaceBank (bank.get());
+            return;
+        }
+
+        // A bank file that cannot be loaded is kept under another name before the factory
+        // bank takes its place, so a user's bank is never lost unseen. When it cannot be
+        // moved, the factory bank is used but not written over it.
+        if (file.existsAsFile() && programfiles::moveAside (file) == juce::File())
+        {
+            replaceBank (FactoryBankData::LorvaneQ_DefaultBank_QZRBank);
+            return;
+        }
+    }
+
+    replaceBank (FactoryBankData::LorvaneQ_DefaultBank_QZRBank);
+    saveBankFile (bankFilePath);
+}
+
+void LorvaneqAudioProcessor::replaceBank (const void* image)
+{
+    // Record by record, so the lock is never held for longer than one record's copy.
+    const auto* bytes = static_cast<const char*> (image);
+
+    for (auto& record : programBank.records)
+    {
+        const juce::SpinLock::ScopedLockType lock (programLock);
+        std::memcpy (static_cast<void*> (&record), bytes, sizeof (ProgramRecord));
+        bytes += sizeof (ProgramRecord);
+    }
+}
+
+bool LorvaneqAudioProcessor::loadBankFile (const juce::String& path)
+{
+    const auto bank = programfiles::readBank (fileAt (path));
+
+    if (bank == nullptr)
+        return false;
+
+    replaceBank (bank.get());
+    // Program 0 of the new bank is put in force even when 0 was already current.
+    selectProgram (0, true);
+    return true;
+}
+
+bool LorvaneqAudioProcessor::saveBankFile (const juce::String& path)
+{
+    const auto file = fileAt (path);
+
+    if (file == juce::File() || file.isDirectory())
+        return false;
+
+    auto image = std::make_unique<ProgramBank>();
+
+    for (int n = 0; n < ProgramBank::numPrograms; ++n)
+    {
+        const juce::SpinLock::ScopedLockType lock (programLock);
+        programformat::clearUnusedFields (programBank.records[n]);
+        image->records[n] = programBank.records[n];
+    }
+
+    return programfiles::writeBank (file, *image);
+}
+
+bool LorvaneqAudioProcessor::importProgramFile (const juce::String& path)
+{
+    const auto record = programfiles::readProgram (fileAt (path));
+
+    if (! record.has_value())
+        return false;
+
+    applyProgramRecord (*record);
+    return true;
+}
+
+bool LorvaneqAudioProcessor::exportProgramFile (const juce::String& path)
+{
+    const auto file = fileAt (path);
+
+    if (file == juce::File() || file.isDirectory())
+        return false;
+
+    const int index = currentProgram.load();
+
+    if (index < 0)
+        return false;
+
+    ProgramRecord record;
+    {
+        const juce::SpinLock::ScopedLockType lock (programLock);
+        record = programBank.records[index];
+    }
+
+    return programfiles::writeProgram (file, record);
+}
+
+//==============================================================================
+int LorvaneqAudioProcessor::getNumPrograms()      { return ProgramBank::numPrograms; }
+int LorvaneqAudioProcessor::getCurrentProgram()   { return currentProgram.load(); }
+
+void LorvaneqAudioProcessor::setCurrentProgram (int index)
+{
+    selectProgram (index, false);
+}
+
+void LorvaneqAudioProcessor::selectProgram (int index, bool evenIfCurrent)
+{
+    // Hosts may pass any number: only a real slot is ever selected.
+    if (index < 0 || index >= ProgramBank::numPrograms)
+        return;
+
+    if (currentProgram.exchange (index) == index && ! evenIfCurrent)
+        return;
+
+    updateHostDisplay();
+
+    // Hosts often select a program right after restoring a state; within the guard the
+    // restored values stay and only the index follows the selection.
+    if (! isWithinRestoreGuard())
+        applyProgramRecord (programBank.records[index]);
+}
+
+bool LorvaneqAudioProcessor::isWithinRestoreGuard() const
+{
+    const auto restoredAt = lastStateRestoreMs.load();
+    return restoredAt != noStateRestore && restoreGuardClock() - restoredAt < restoreGuardMs;
+}
+
+const juce::String LorvaneqAudioProcessor::getProgramName (int index)
+{
+    if (index < 0 || index >= ProgramBank::numPrograms)
+        return {};
+
+    return nameOf (programBank.records[index]);
+}
+
+juce::String LorvaneqAudioProcessor::getCurrentProgramRecordName()
+{
+    return nameOf (currentProgramRecord);
+}
+
+juce::String LorvaneqAudioProcessor::nameOf (const ProgramRecord& record)
+{
+    char name[sizeof (ProgramRecord::name)];
+    {
+        const juce::SpinLock::ScopedLockType lock (programLock);
+        std::memcpy (name, record.name, sizeof (name));
+    }
+
+    // Names from foreign files may hold any bytes: invalid UTF-8 is replaced, not passed on.
+    const auto text = programformat::toValidUtf8 (programformat::readText (name));
+    return juce::String::fromUTF8 (text.data(), (int) text.size());
+}
+
+void LorvaneqAudioProcessor::changeProgramName (int index, const juce::String& newName)
+{
+    if (index < 0 || index >= ProgramBank::numPrograms)
+        return;
+
+    const auto utf8Name = newName.toStdString();
+    const juce::SpinLock::ScopedLockType lock (programLock);
+    programformat::writeText (programBank.records[index].name, utf8Name);
+}
