@@ -30,7 +30,6 @@ protected:
 
     void map (const char* id, MidiMapEntry entry) { processor->midiMap[(size_t) processor->findParameterIndex (id)].store (entry); }
     MidiMapEntry entryOf (const char* id)          { return processor->midiMap[(size_t) processor->findParameterIndex (id)].load(); }
-    int valueOf (const char* id)                   { auto& p = parameter (id); return toIntegerValue (p.maxValue, p.getValue()); }
 
     // The sound of numSamples of silence, with midi handed to the first block.
     juce::AudioBuffer<float> soundAfter (juce::MidiBuffer& midi, int numSamples = 4096)
@@ -164,7 +163,7 @@ TEST_F (MidiInputTest, MappedControllersSetTheirParametersAndEchoInTheSameBlock)
 
         EXPECT_EQ (processMidi ({ c.message }), c.output);
         for (const auto& value : c.values)
-            EXPECT_EQ (valueOf (value.id), value.value) << value.id;
+            EXPECT_EQ (integerValue (value.id), value.value) << value.id;
         EXPECT_TRUE (processMidi ({}).empty()) << "an echo leaves once";
     }
 }
@@ -177,7 +176,7 @@ TEST_F (MidiInputTest, RoutingFollowsTheWholeControllerRangeInThreeSteps)
     {
         const int routing = value < 64 ? 0 : (value < 127 ? 1 : 2);
         EXPECT_EQ (processMidi ({ controller (1, 20, value) }), (std::vector<MidiEvent> { echo (0xB0, 20, routing) })) << value;
-        EXPECT_EQ (valueOf ("Routing"), routing) << value;
+        EXPECT_EQ (integerValue ("Routing"), routing) << value;
     }
 }
 
@@ -229,6 +228,32 @@ TEST_F (MidiInputTest, LearningTakesTheControllerAndChannelBeforeMapping)
         EXPECT_NE (processor->midiMap[(size_t) i].load().cc, 22);
 }
 
+TEST_F (MidiInputTest, ProgramChangesSelectProgramsWhenTheSettingAllowsIt)
+{
+    map ("Spr_LoP", { 7, 0, 0, 127 });
+    ASSERT_EQ (integerValues(), factoryProgramValues (0));
+
+    EXPECT_TRUE (processMidi ({ MidiMessage::programChange (3, 5) }).empty());
+    EXPECT_EQ (processor->getCurrentProgram(), 0) << "\"Receive MIDI Program\" is off by default";
+    EXPECT_EQ (integerValues(), factoryProgramValues (0));
+
+    processor->globalSettings[receiveMidiProgramSetting] = 1;
+    HostNotifications host (*processor);
+    EXPECT_EQ (processMidi ({ MidiMessage::programChange (3, 5) }),
+               (std::vector<MidiEvent> { echo (0xB0, 7, factoryProgramValues (5)[0]) })) << "echoed in the same block";
+    EXPECT_EQ (processor->getCurrentProgram(), 5);
+    EXPECT_EQ (integerValues(), factoryProgramValues (5));
+    EXPECT_EQ (host.programChanges.load(), 1);
+    EXPECT_EQ (host.parameterChanges.load(), 2 * numParameters) << "each parameter to its default, then from its entry";
+
+    processMidi ({ MidiMessage::programChange (16, 127) });
+    EXPECT_EQ (processor->getCurrentProgram(), 127);
+
+    processor->globalSettings[receiveMidiProgramSetting] = 0;
+    processMidi ({ MidiMessage::programChange (1, 2) });
+    EXPECT_EQ (processor->getCurrentProgram(), 127);
+}
+
 TEST_F (MidiInputTest, NothingIsHandledWhileTheEnginesAreBusy)
 {
     map ("Spr_Lvl", { 7, 0, 0, 127 });
@@ -240,7 +265,7 @@ TEST_F (MidiInputTest, NothingIsHandledWhileTheEnginesAreBusy)
     processor->enginesBusy = false;
 
     EXPECT_TRUE (output.empty());
-    EXPECT_EQ (valueOf ("Spr_Lvl"), 32);
+    EXPECT_EQ (integerValue ("Spr_Lvl"), 32);
     EXPECT_EQ (entryOf ("Spr_Dmp"), (MidiMapEntry { -1, 0, 0, 127 })) << "nothing learned";
     EXPECT_EQ (processor->pendingKickVelocity.load(), 0.0f);
     EXPECT_EQ (processor->getCurrentProgram(), 0);
@@ -288,7 +313,7 @@ TEST_F (MidiInputTest, MalformedAndOddEventsAreIgnored)
     });
 
     EXPECT_TRUE (processMidiBuffer (midi).empty());
-    EXPECT_EQ (valueOf ("Spr_Tns"), 64);
+    EXPECT_EQ (integerValue ("Spr_Tns"), 64);
     EXPECT_EQ (entryOf ("Spr_Tbr"), (MidiMapEntry { -1, 0, 0, 127 }));
     EXPECT_EQ (processor->getCurrentProgram(), 0);
     EXPECT_LT (peakOf (processSilence (4096)), 1.0e-6f) << "no kick";

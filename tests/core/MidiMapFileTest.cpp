@@ -65,7 +65,7 @@ TEST_F (MidiMapFileTest, TheMapInTheDataFolderIsInForceFromConstruction)
 {
     processor.reset();
     writeTextFile (mapFile(), mapWith ("<PARAM ID=\"Dry_Inp\" CC=\"9\" Channel=\"2\" Min=\"0\" Max=\"127\">Dry Input Level</PARAM>"));
-    processor = std::make_unique<LorvaneqAudioProcessor>();
+    restart();
 
     auto expected = defaultEntries();
     expected[18] = { 9, 2, 0, 127 };

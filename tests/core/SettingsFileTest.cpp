@@ -44,7 +44,7 @@ protected:
         home.dataFolder().deleteRecursively();
         ASSERT_TRUE (home.dataFolder().createDirectory().wasOk());
         ASSERT_TRUE (settingsFile().replaceWithData (bytes.data(), bytes.size()));
-        processor = std::make_unique<LorvaneqAudioProcessor>();
+        restart();
     }
 };
 
@@ -113,7 +113,7 @@ TEST_F (SettingsTest, AFileThatCannotBeWrittenIsLeftAlone)
     ASSERT_TRUE (home.dataFolder().getParentDirectory().createDirectory().wasOk());
     ASSERT_TRUE (home.dataFolder().replaceWithText ("not a folder"));
 
-    processor = std::make_unique<LorvaneqAudioProcessor>();
+    restart();
     processor->globalSettings[showVuMetersSetting] = 0;
     processor.reset();
 
@@ -126,7 +126,7 @@ TEST_F (SettingsTest, WithoutADataFolderNothingIsReadOrWritten)
     ::unsetenv ("HOME");   // restored by the fixture's home
 
     const auto workingFolder = juce::File::getCurrentWorkingDirectory();
-    processor = std::make_unique<LorvaneqAudioProcessor>();
+    restart();
     EXPECT_EQ (processor->midiMapFilePath, "");
     EXPECT_EQ (settingsOf (*processor), (SettingValues { 1, 1, 0 }));
     processor->globalSettings[receiveMidiProgramSetting] = 1;
