@@ -1,5 +1,6 @@
 #include "ParameterDefinitions.h"
 
+#include <cstring>
 #include <limits>
 
 const ParameterDefinition parameterDefinitions[numParameters] = {
@@ -24,6 +25,18 @@ const ParameterDefinition parameterDefinitions[numParameters] = {
     { "Common_opt",  "Dry_Inp", "Dry Input Level",           127, 127, -1, 1 },
     { "Common_opt",  "Routing", "Effect Routing",              2,   1, -1, 1 },
 };
+
+int parameterIndexOf (const char* text) noexcept
+{
+    if (text == nullptr)
+        return -1;
+
+    for (int i = 0; i < numParameters; ++i)
+        if (std::strcmp (text, parameterDefinitions[i].id) == 0)
+            return i;
+
+    return -1;
+}
 
 int toIntegerValue (std::int32_t maxValue, float normalised) noexcept
 {

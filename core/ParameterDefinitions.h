@@ -23,6 +23,9 @@ constexpr int numParameters = 20;
 
 extern const ParameterDefinition parameterDefinitions[numParameters];
 
+// Index 0..19 of the row whose id equals text exactly (case matters), or -1.
+int parameterIndexOf (const char* text) noexcept;
+
 // The integer value that goes with a normalised value: int(float(maxValue) * normalised),
 // the single-precision product truncated toward zero. Products outside the int range
 // (and NaN) give INT_MIN or INT_MAX, which every caller treats as out of range.

@@ -52,8 +52,8 @@ LorvaneqAudioProcessor::LorvaneqAudioProcessor()
         auto* parameter = new WejParameter (*this, parameterDefinitions[i]);
         parameters[i] = parameter;
         addParameter (parameter);   // the base owns it from here and gives it index i
+        midiMap[(size_t) i].store (defaultMidiMapEntry (parameterDefinitions[i]));
     }
-    // (Each MIDI map entry is set to its default here.)
 
     enginesBusy = true;
     outputGain = 1.0f;
@@ -63,7 +63,9 @@ LorvaneqAudioProcessor::LorvaneqAudioProcessor()
     if (isUpdateCheckDue())
         updateWorker.start ([this] { checkForUpdate(); });
 
-    // (The global settings are loaded here, then the MIDI map from "MidiMap.xml".)
+    loadSettings();
+    midiMapFilePath = dataFilePath (dataFolder, "MidiMap.xml");
+    loadMidiMap (midiMapFilePath);   // a missing or broken file leaves the defaults
 
     // The bank: the bank file, or the factory bank when the file is missing or cannot be
     // loaded. A loaded bank selects program 0, which reaches only the parameters: the
@@ -91,7 +93,8 @@ LorvaneqAudioProcessor::~LorvaneqAudioProcessor()
     // object, or run at all, once it is gone.
     updateWorker.stop();
 
-    // (The global settings are saved here, then the MIDI map to "MidiMap.xml".)
+    saveSettings();
+    saveMidiMap (midiMapFilePath);
 
     const juce::ScopedLock lock (getCallbackLock());
     enginesBusy = true;
@@ -178,9 +181,9 @@ void LorvaneqAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     for (int channel = getTotalNumInputChannels(); channel < juce::jmin (getTotalNumOutputChannels(), numChannels); ++channel)
         buffer.clear (channel, 0, numSamples);
 
-    // (Each incoming MIDI event is handled here, in buffer order.)
+    handleIncomingMidi (midiMessages);
     midiMessages.clear();   // no incoming event passes through
-    // (The queued control-change echoes are added to the MIDI buffer here.)
+    outgoingMidi.drainInto (midiMessages);
 
     applyPendingChanges();
 

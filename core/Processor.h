@@ -1,7 +1,10 @@
 #pragma once
 
+#include "ControllerEchoQueue.h"
+#include "MidiMap.h"
 #include "ParameterDefinitions.h"
 #include "ProgramRecord.h"
+#include "SettingDefinitions.h"
 #include "SharedText.h"
 #include "UpdateCheck.h"
 #include "UpdateCheckWorker.h"
@@ -35,8 +38,17 @@
 //   processBlock applies every pending value, in index order, after it has handled the
 //   block's MIDI and before its first frame, so a change made before a block starts is
 //   in force for that block, and no setter ever overlaps a frame.
-// - Spring kicks from outside the audio thread (the editor's hit pad) go through
-//   requestSpringKick, applied at the same point of the next block.
+// - Spring kicks go through requestSpringKick, applied at the same point of the next
+//   block. handleMidiMessage never calls the engines either: a note-on, whether it comes
+//   from the block's own MIDI or from the editor's hit pad on the message thread,
+//   becomes a pending kick, and a note in a block's MIDI kicks before that block's
+//   first frame.
+// - MIDI map entries, the MIDI-learn target and the global settings are atomics, each
+//   map entry one packed word: the message thread writes them, the audio thread reads
+//   them (and writes a map entry under MIDI learn), and nobody waits.
+// - Control-change echoes go into outgoingMidi from any thread that changes a
+//   parameter; processBlock drains it into the host's MIDI buffer after handling the
+//   block's own MIDI, so echoes of that MIDI leave with the same block.
 // - Rebuilds (prepareToPlay), clears (releaseResources) and the deletion of the engines
 //   (destructor) hold the callback lock, so no block runs while they happen; enginesBusy
 //   marks them as well. Values published meanwhile stay pending, and prepareToPlay
@@ -166,6 +178,25 @@ public:
     // Kicks the spring tank (0 < velocity <= 1) at the start of the next block; any thread.
     void requestSpringKick (float velocity) noexcept;
 
+    // One incoming MIDI message: a note-on with a velocity above 0 (any channel) kicks
+    // the spring; a control change is learned by the MIDI-learn target and drives every
+    // parameter mapped to it (the host is told); a program change selects the program
+    // when "Receive MIDI Program" is on. Everything else, and everything while the
+    // engines are busy, is ignored. The audio thread calls it for each event of a block,
+    // the editor's hit pad on the message thread.
+    void handleMidiMessage (juce::MidiMessage message);
+
+    // Reads "Settings.xml" into globalSettings; the defaults when it is missing or
+    // malformed. Values are limited to their rows' ranges.
+    void loadSettings();
+    // Writes globalSettings to "Settings.xml".
+    void saveSettings();
+    // Reads a MIDI map file into midiMap; false, with midiMap untouched, when the file is
+    // not a MIDI map. Entries the file does not name are kept.
+    bool loadMidiMap (const juce::String& path);
+    // Writes the whole midiMap to a MIDI map file; nothing for an empty path.
+    void saveMidiMap (const juce::String& path);
+
     // True when the daily automatic update check should run now: the first line of
     // "tmp.bin" in the data folder is not today's date text. Records today's date there
     // either way. Called once by the constructor, on the constructing thread.
@@ -206,6 +237,20 @@ public:
     // The twenty parameters in table order; owned by the framework base.
     WejParameter* parameters[numParameters] {};
 
+    // One value per row of settingDefinitions: written by the settings panel, read by
+    // the editor and the audio thread.
+    std::array<std::atomic<std::int32_t>, numSettings> globalSettings {};
+
+    // dataFolder + "MidiMap.xml", or empty without a data folder.
+    juce::String midiMapFilePath;
+
+    // Which controller drives each parameter, in table order.
+    MidiMap midiMap;
+
+    // The parameter index 0..19 that takes the controller and channel of every control
+    // change arriving while it is set; -1 = none. Set and cleared by the editor.
+    std::atomic<std::int32_t> midiLearnParameter { -1 };
+
     // Outcome of the last update check (lorvaneq::UpdateCheckStatus): -1 none yet (the
     // editor sets it back to -1 once it has shown a result), 0 no answer, 1 a newer
     // version, 2 up to date. Read on the message thread; with 1 or 2, updateMessage
@@ -223,6 +268,9 @@ public:
 
     // Gain applied after each engine frame.
     float outputGain = 1.0f;
+
+    // Control-change echoes waiting for the next block.
+    ControllerEchoQueue outgoingMidi;
 
     std::unique_ptr<lorvaneq::ReverbEngine> engine;
 
@@ -272,6 +320,10 @@ private:
     // or in the constructor.
     void applyPendingChanges() noexcept;
     void publishMeterLevels() noexcept;
+    // Each event of a block's MIDI, in buffer order.
+    void handleIncomingMidi (const juce::MidiBuffer& midiMessages);
+    // A control change: MIDI learn, then every parameter mapped to it.
+    void handleControlChange (int controller, int value, int channel);
 
     // Keeps each message with its status when two checks finish at once.
     std::mutex updatePublishLock;

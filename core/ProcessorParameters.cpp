@@ -54,7 +54,8 @@ void LorvaneqAudioProcessor::handleParameterChange (int index, int value)
     if (enginesBusy.load())
         return;
 
-    // (The control-change echo of a mapped parameter is queued here.)
+    if (const auto echo = echoMessageFor (midiMap[(size_t) index].load(), value))
+        outgoingMidi.push (index, *echo);
 }
 
 void LorvaneqAudioProcessor::sendAllParameterValues()
@@ -65,11 +66,7 @@ void LorvaneqAudioProcessor::sendAllParameterValues()
 
 int LorvaneqAudioProcessor::findParameterIndex (const juce::String& parameterId) const
 {
-    for (int i = 0; i < numParameters; ++i)
-        if (parameterId == parameterDefinitions[i].id)
-            return i;
-
-    return -1;
+    return parameterIndexOf (parameterId.toRawUTF8());
 }
 
 float LorvaneqAudioProcessor::getParameter (int index)

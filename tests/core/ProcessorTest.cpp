@@ -213,3 +213,27 @@ TEST_F (ProcessorTest, HandsTheEnginesBackNothingButSilenceWhileBusy)
     EXPECT_EQ (left, 0.0f);
     EXPECT_EQ (right, 0.0f);
 }
+
+TEST_F (ProcessorTest, DestructionWritesTheSettingsAndTheMidiMapButNotTheBank)
+{
+    const auto folder = home.dataFolder();
+    const auto bankFile = folder.getChildFile ("LorvaneQ_DefaultBank.QZRBank");
+    ASSERT_TRUE (bankFile.existsAsFile()) << "the first start writes the factory bank";
+    ASSERT_FALSE (folder.getChildFile ("Settings.xml").exists());
+    ASSERT_FALSE (folder.getChildFile ("MidiMap.xml").exists());
+
+    const juce::Time longAgo (2001, 0, 1, 0, 0);
+    ASSERT_TRUE (bankFile.setLastModificationTime (longAgo));
+    juce::MemoryBlock bankBefore;
+    ASSERT_TRUE (bankFile.loadFileAsData (bankBefore));
+
+    processor->parameters[0]->setValueNotifyingHost (0.0f);   // the live values differ from the bank
+    processor.reset();
+
+    EXPECT_TRUE (folder.getChildFile ("Settings.xml").existsAsFile());
+    EXPECT_TRUE (folder.getChildFile ("MidiMap.xml").existsAsFile());
+    juce::MemoryBlock bankAfter;
+    ASSERT_TRUE (bankFile.loadFileAsData (bankAfter));
+    EXPECT_EQ (bankAfter, bankBefore);
+    EXPECT_EQ (bankFile.getLastModificationTime(), longAgo);
+}

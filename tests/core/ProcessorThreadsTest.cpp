@@ -126,6 +126,90 @@ TEST_F (ProcessorTest, ParameterChangesRebuildsAndBlocksFromManyThreadsAtOnce)
     EXPECT_EQ (processor->pendingParameterMask.load(), 0u);
 }
 
+// MIDI from every side at once: the audio thread's controllers and notes (mapping,
+// learning, echoes), the message thread's hit pad, learn target and map edits and
+// files, and host threads automating mapped parameters. Every event that leaves is an
+// echo: a whole control change at position 0.
+TEST_F (ProcessorTest, MidiLearnMappingAndEchoesFromManyThreadsAtOnce)
+{
+    prepare (44100.0, 128);
+    for (int i = 0; i < numParameters; ++i)
+        processor->midiMap[(size_t) i].store ({ i % 8, i % 3, 0, 127 });
+
+    const auto userMap = home.folder.getChildFile ("map.xml").getFullPathName();
+    processor->saveMidiMap (userMap);
+
+    std::atomic<bool> stop { false };
+    std::atomic<bool> onlyEchoesLeft { true };
+    std::atomic<int> blocksProcessed { 0 };
+
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> block (2, 128);
+        juce::Random random (5);
+        while (! stop.load())
+        {
+            juce::MidiBuffer midi;
+            for (int n = 0; n < 6; ++n)
+                midi.addEvent (juce::MidiMessage::controllerEvent (1 + random.nextInt (3), random.nextInt (8), random.nextInt (128)), n);
+            midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) (1 + random.nextInt (127))), 7);
+
+            fillWithNoise (block, (juce::uint32) blocksProcessed.load());
+            {
+                const juce::ScopedLock lock (processor->getCallbackLock());
+                processor->processBlock (block, midi);
+            }
+            for (const auto& event : eventsOf (midi))
+                if (event.position != 0 || event.bytes.size() != 3 || (event.bytes[0] & 0xF0) != 0xB0)
+                    onlyEchoesLeft = false;
+            ++blocksProcessed;
+        }
+    });
+
+    auto automate = [&] (juce::uint32 seed)
+    {
+        juce::Random random ((juce::int64) seed);
+        while (! stop.load())
+            processor->parameters[random.nextInt (numParameters)]->setValueNotifyingHost (random.nextFloat());
+    };
+    std::thread automation1 (automate, 3u);
+    std::thread automation2 (automate, 4u);
+
+    std::thread message ([&]
+    {
+        juce::Random random (6);
+        for (int round = 0; ! stop.load(); ++round)
+        {
+            processor->handleMidiMessage (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 90));
+            processor->midiLearnParameter = random.nextInt (numParameters + 1) - 1;
+            processor->midiMap[(size_t) random.nextInt (numParameters)].store ({ random.nextInt (8), 0, 0, 127 });
+            if (round % 50 == 0)
+            {
+                processor->loadMidiMap (userMap);
+                processor->saveMidiMap (userMap);
+                processor->globalSettings[receiveMidiProgramSetting] = round % 100 == 0 ? 1 : 0;
+            }
+            std::this_thread::yield();
+        }
+    });
+
+    const double rates[] = { 48000.0, 44100.0, 96000.0 };
+    for (int round = 0; round < 30; ++round)
+    {
+        prepareProcessor (*processor, rates[round % 3], 128);
+        const int target = blocksProcessed.load() + 3;
+        while (blocksProcessed.load() < target)
+            std::this_thread::yield();
+    }
+
+    stop = true;
+    for (auto* thread : { &audio, &automation1, &automation2, &message })
+        thread->join();
+
+    EXPECT_TRUE (onlyEchoesLeft.load());
+    EXPECT_TRUE (processor->loadMidiMap (userMap));
+}
+
 // A host thread saves and restores the state and selects and names programs while the
 // audio thread plays and another thread automates, as hosts do during a project save,
 // an undo or a preset browse.

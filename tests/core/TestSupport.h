@@ -2,8 +2,9 @@
 
 // Shared fixtures for the core tests: a temporary home folder (so the processor's data
 // folder is a fresh temporary one, never the real one), a processor driven through
-// the juce::AudioProcessor interface the way a plug-in client drives it, and a loopback
-// HTTP server standing in for the maker's web server.
+// the juce::AudioProcessor interface the way a plug-in client drives it, MIDI events to
+// feed it and read back, and a loopback HTTP server standing in for the maker's web
+// server.
 
 #include "FactoryBank.h"
 #include "LoopbackHttpServer.h"
@@ -14,6 +15,8 @@
 
 #include <array>
 #include <cstdlib>
+#include <initializer_list>
+#include <ostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -87,6 +90,65 @@ private:
 
     std::optional<std::string> savedHome, savedXdgConfigHome;
 };
+
+// Writes text to file, making its folders first.
+inline void writeTextFile (const juce::File& file, const juce::String& text)
+{
+    ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (file.replaceWithText (text, false, false, nullptr));
+}
+
+// Documents that a reader of small XML files must refuse, built from a valid one whose
+// root element ends with closer: one nested far too deep inside its root, and one
+// grown beyond a megabyte by a trailing comment.
+inline std::string nestedTooDeep (std::string document, const std::string& closer)
+{
+    std::string opening;
+    for (int i = 0; i < 100000; ++i)
+        opening += "<a>";
+    return document.insert (document.rfind (closer), opening);
+}
+
+inline std::string grownBeyondAMegabyte (const std::string& document)
+{
+    return document + "<!--" + std::string (1024 * 1024, ' ') + "-->";
+}
+
+// One MIDI event as a plug-in client sees it: sample position and bytes.
+struct MidiEvent
+{
+    int position;
+    std::vector<int> bytes;
+
+    bool operator== (const MidiEvent& other) const { return position == other.position && bytes == other.bytes; }
+};
+
+inline std::ostream& operator<< (std::ostream& stream, const MidiEvent& event)
+{
+    stream << "@" << event.position << " {";
+    for (size_t i = 0; i < event.bytes.size(); ++i)
+        stream << (i > 0 ? " " : "") << "0x" << std::hex << event.bytes[i] << std::dec;
+    return stream << "}";
+}
+
+inline std::vector<MidiEvent> eventsOf (const juce::MidiBuffer& midi)
+{
+    std::vector<MidiEvent> events;
+    for (const auto metadata : midi)
+        events.push_back ({ metadata.samplePosition, std::vector<int> (metadata.data, metadata.data + metadata.numBytes) });
+    return events;
+}
+
+inline void PrintTo (const MidiMapEntry& entry, std::ostream* stream)
+{
+    *stream << "{cc " << entry.cc << ", channel " << entry.channel << ", " << entry.minValue << ".." << entry.maxValue << "}";
+}
+
+// A control change at sample position 0, as an echo leaves the processor.
+inline MidiEvent echo (int status, int controller, int value)
+{
+    return { 0, { status, controller, value } };
+}
 
 // A fresh, empty folder under the system's temporary folder, deleted with its content.
 struct TemporaryFolder
@@ -275,6 +337,15 @@ protected:
 
     void prepare (double hostRate, int blockSize = 512) { prepareProcessor (*processor, hostRate, blockSize); }
 
+    // Replaces the processor by a new one that starts from an empty data folder, as a
+    // first instance does (the old one writes its files when it is destroyed).
+    void renewProcessor()
+    {
+        processor.reset();
+        home.dataFolder().deleteRecursively();
+        restart();
+    }
+
     // A second processor in the same home, prepared like the first: a reference to
     // compare the sound with (swap it in to drive it).
     static std::unique_ptr<LorvaneqAudioProcessor> makePreparedTwin (double hostRate)
@@ -322,6 +393,25 @@ protected:
             juce::AudioBuffer<float> block (all.getArrayOfWritePointers(), 2, start, length);
             process (block);
         }
+    }
+
+    // One block of silence with the messages at sample positions 0, 1, 2, ...; returns
+    // the MIDI the processor hands back to the client.
+    std::vector<MidiEvent> processMidi (std::initializer_list<juce::MidiMessage> messages, int blockSize = 64)
+    {
+        juce::MidiBuffer midi;
+        int position = 0;
+        for (const auto& message : messages)
+            midi.addEvent (message, position++);
+        return processMidiBuffer (midi, blockSize);
+    }
+
+    std::vector<MidiEvent> processMidiBuffer (juce::MidiBuffer& midi, int blockSize = 64)
+    {
+        juce::AudioBuffer<float> block (2, blockSize);
+        block.clear();
+        process (block, midi);
+        return eventsOf (midi);
     }
 
     LorvaneqAudioProcessor::WejParameter& parameter (const char* id)

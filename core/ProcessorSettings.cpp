@@ -1,0 +1,49 @@
+// The processor's files beside the program bank: the global settings and the MIDI map.
+// Without a data folder the paths are empty and nothing is read or written.
+
+#include "Processor.h"
+
+#include "MidiMapFile.h"
+#include "SettingsFile.h"
+#include "platform/DataFolder.h"
+
+void LorvaneqAudioProcessor::loadSettings()
+{
+    const auto values = readSettingsFile (dataFilePath (dataFolder, "Settings.xml"));
+
+    for (int i = 0; i < numSettings; ++i)
+        globalSettings[(size_t) i].store (values[(size_t) i]);
+}
+
+void LorvaneqAudioProcessor::saveSettings()
+{
+    SettingValues values {};
+    for (int i = 0; i < numSettings; ++i)
+        values[(size_t) i] = globalSettings[(size_t) i].load();
+
+    writeSettingsFile (dataFilePath (dataFolder, "Settings.xml"), values);
+}
+
+bool LorvaneqAudioProcessor::loadMidiMap (const juce::String& path)
+{
+    // The whole file is read before any entry changes, so a file that is not a map
+    // leaves the map as it was.
+    const auto named = readMidiMapFile (path);
+    if (! named)
+        return false;
+
+    for (int i = 0; i < numParameters; ++i)
+        if (const auto& entry = (*named)[(size_t) i])
+            midiMap[(size_t) i].store (*entry);
+
+    return true;
+}
+
+void LorvaneqAudioProcessor::saveMidiMap (const juce::String& path)
+{
+    MidiMapEntries entries;
+    for (int i = 0; i < numParameters; ++i)
+        entries[(size_t) i] = midiMap[(size_t) i].load();
+
+    writeMidiMapFile (path, entries);
+}
