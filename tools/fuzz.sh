@@ -31,6 +31,8 @@ targets=(
   "bank_file 857100"
   "program_file 8192"
   "host_state 65536"
+  "settings_file 65536"
+  "midi_map_file 65536"
 )
 
 for entry in "${targets[@]}"; do

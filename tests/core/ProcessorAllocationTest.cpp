@@ -2,9 +2,11 @@
 // allocator's lock, which any thread may hold. This test program replaces the global
 // operator new and counts the allocations made on the thread that runs processBlock,
 // while that thread is inside it. After a short warm-up (the first blocks may size the
-// MIDI buffers), a steady stream of blocks at every rate and block size, with
-// parameters moving on the same thread between blocks and on another thread at once,
-// must allocate nothing.
+// MIDI buffers), a steady stream of blocks at every rate and block size must allocate
+// nothing: blocks full of MIDI (notes, mapped controllers that move parameters and echo,
+// program changes, and the messages that are ignored, system exclusive among them),
+// with parameters moving on the same thread between blocks and on another thread at
+// once.
 
 #include "TestSupport.h"
 
@@ -69,6 +71,22 @@ namespace
 class ProcessorAllocationTest : public ProcessorTest, public ::testing::WithParamInterface<AllocationCase>
 {
 protected:
+    // A block's worth of MIDI as a busy host sends it, spread over the block.
+    static void fillWithMidi (juce::MidiBuffer& midi, juce::Random& random, int blockSize)
+    {
+        const auto at = [&] { return random.nextInt (blockSize); };
+        const auto channel = [&] { return 1 + random.nextInt (16); };
+        midi.addEvent (juce::MidiMessage::noteOn (channel(), random.nextInt (128), (juce::uint8) (1 + random.nextInt (127))), at());
+        midi.addEvent (juce::MidiMessage::noteOff (channel(), random.nextInt (128)), at());
+        for (int n = 0; n < 4; ++n)
+            midi.addEvent (juce::MidiMessage::controllerEvent (channel(), 20 + random.nextInt (10), random.nextInt (128)), at());
+        midi.addEvent (juce::MidiMessage::programChange (channel(), random.nextInt (128)), at());
+        midi.addEvent (juce::MidiMessage::pitchWheel (channel(), random.nextInt (16384)), at());
+        midi.addEvent (juce::MidiMessage::channelPressureChange (channel(), random.nextInt (128)), at());
+        const juce::uint8 sysex[] = { 0xF0, 0x7E, 0x7F, 0x06, 0x01, 0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0xF7 };
+        midi.addEvent (sysex, (int) sizeof (sysex), at());
+    }
+
     // One block as a host's audio thread runs it, counting only what processBlock does.
     long processCounted (juce::AudioBuffer<float>& block, juce::MidiBuffer& midi)
     {
@@ -106,6 +124,12 @@ TEST_P (ProcessorAllocationTest, SteadyStateBlocksAllocateNothing)
     const auto c = GetParam();
     prepare (c.hostRate, c.blockSize);
 
+    // Every parameter on a controller (two on each of ten), so controllers move them
+    // and every change echoes; program changes are taken.
+    for (int i = 0; i < numParameters; ++i)
+        processor->midiMap[(size_t) i].store ({ 20 + i / 2, i % 3, 0, 127 });
+    processor->globalSettings[receiveMidiProgramSetting].store (1);
+
     // A host keeps one MIDI buffer for its callbacks, sized once.
     juce::MidiBuffer midi;
     midi.ensureSize (4096);
@@ -132,6 +156,7 @@ TEST_P (ProcessorAllocationTest, SteadyStateBlocksAllocateNothing)
     {
         fillWithNoise (block, (juce::uint32) blockIndex);
         midi.clear();
+        fillWithMidi (midi, random, c.blockSize);
         processor->parameters[random.nextInt (numParameters)]->setValueNotifyingHost (random.nextFloat());
         processor->requestSpringKick (0.5f);
 

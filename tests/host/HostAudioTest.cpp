@@ -1,7 +1,7 @@
 // Sound through the built modules at every host rate a host may run, in blocks of every
 // size, including blocks larger than the host announced: every output sample finite,
-// within full scale and no denormal, and the tail of an excited reverb dying back to
-// silence once the input stops.
+// within full scale and no denormal, and the tail of an excited reverb, or of a spring
+// kicked by a MIDI note, dying back to silence once the input stops.
 
 #include "HostSupport.h"
 
@@ -167,6 +167,31 @@ TEST_P (HostedAudioTest, ExcitedTailDiesBackToSilenceAfterTheInputStops)
         EXPECT_TRUE (end.allGood()) << end;
         EXPECT_LT (end.peak, 1.0e-6f) << "still ringing after " << tail << " samples";
     }
+}
+
+TEST_P (HostedAudioTest, KickedSpringRingsAndDiesBackToSilence)
+{
+    prepareHosted (*instance, rate(), announcedBlockSize);
+
+    // A hard note-on, on the tenth channel, in the first block of silence: the tap on
+    // the tank. Then silence.
+    const double framesPerSecond = juce::jmax (rate(), 44100.0);
+    const auto fixedBlocks = [] { return announcedBlockSize; };
+    const auto silence = [] (int, int) { return 0.0f; };
+    const auto kick = [] (juce::MidiBuffer& midi, int blockStart, int)
+    {
+        if (blockStart == 0)
+            midi.addEvent (juce::MidiMessage::noteOn (10, 64, (juce::uint8) 127), 3);
+    };
+
+    const auto struck = renderHosted (*instance, (int) (0.5 * framesPerSecond), fixedBlocks, silence, kick);
+    EXPECT_TRUE (struck.allGood()) << struck;
+    EXPECT_GT (struck.peak, 1.0e-3f) << "the kick is not heard";
+
+    const auto ringing = renderHosted (*instance, (int) (19.5 * framesPerSecond), fixedBlocks, silence);
+    EXPECT_TRUE (ringing.allGood()) << ringing;
+    const auto end = renderHosted (*instance, (int) (0.5 * framesPerSecond), fixedBlocks, silence);
+    EXPECT_LT (end.peak, 1.0e-6f) << "still ringing 20 s after the kick";
 }
 
 INSTANTIATE_TEST_SUITE_P (EveryRate, HostedAudioTest,

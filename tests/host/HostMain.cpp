@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 
@@ -41,6 +42,11 @@ int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
     ::testing::AddGlobalTestEnvironment (new TemporaryHomeEnvironment());
+
+    // As hosts do: a write to a pipe or socket whose reader has gone (JUCE's Linux
+    // message queue wakes its loop through a socket pair) fails with an error instead
+    // of ending the whole process.
+    std::signal (SIGPIPE, SIG_IGN);
 
     juce::ScopedJuceInitialiser_GUI juce;
     return RUN_ALL_TESTS();

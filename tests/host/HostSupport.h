@@ -122,11 +122,12 @@ inline std::ostream& operator<< (std::ostream& stream, const OutputCheck& check)
 
 // Renders numSamples through the instance in blocks whose sizes nextBlockSize gives,
 // with input from makeInput (channel, sample index from the start); every output
-// sample goes through the check. A fresh MIDI buffer per block, as hosts give.
+// sample goes through the check. A fresh MIDI buffer per block, as hosts give, filled
+// by addMidi (buffer, index of the block's first sample, block length) when given.
 inline OutputCheck renderHosted (juce::AudioPluginInstance& instance, int numSamples,
                                  const std::function<int()>& nextBlockSize,
                                  const std::function<float (int, int)>& makeInput,
-                                 juce::AudioBuffer<float>* lastBlockOut = nullptr)
+                                 const std::function<void (juce::MidiBuffer&, int, int)>& addMidi = {})
 {
     OutputCheck check;
     juce::AudioBuffer<float> block;
@@ -140,12 +141,11 @@ inline OutputCheck renderHosted (juce::AudioPluginInstance& instance, int numSam
                 block.setSample (channel, i, makeInput (channel, start + i));
 
         juce::MidiBuffer midi;
+        if (addMidi)
+            addMidi (midi, start, length);
         instance.processBlock (block, midi);
         check.add (block);
         start += length;
-
-        if (lastBlockOut != nullptr && start >= numSamples)
-            lastBlockOut->makeCopyOf (block);
     }
 
     return check;
