@@ -4,6 +4,7 @@
 // exactly as it was.
 
 #include "FuzzSupport.h"
+#include "XmlFiles.h"
 
 using namespace lorvaneq::fuzz;
 
@@ -21,7 +22,12 @@ namespace
             return false;
 
         const int length = (int) juce::ByteOrder::littleEndianInt (data + 4);
-        if (length <= 0 || ! juce::CharPointer_UTF8::isValidString ((const char*) data + 8, juce::jmin (length, size - 8)))
+        const int available = juce::jmin (length, size - 8);
+        if (length <= 0 || ! juce::CharPointer_UTF8::isValidString ((const char*) data + 8, available))
+            return false;
+
+        // Texts the parser would loop on or recurse too deep for are not handed to it.
+        if (! xmlSafeToParse (juce::String::fromUTF8 ((const char*) data + 8, available)))
             return false;
 
         const auto document = juce::AudioProcessor::getXmlFromBinary (data, size);
