@@ -2,6 +2,7 @@
 // as an XML document ("QZRPRESET") in the framework's binary XML framing.
 
 #include "Processor.h"
+#include "XmlFiles.h"
 
 #include <climits>
 #include <optional>
@@ -33,17 +34,6 @@ namespace
             return {};
 
         return juce::String::fromUTF8 (bytes + 8, (int) length);
-    }
-
-    // Parses a state document from its text alone. A document type declaration could name
-    // outside files or define entities that expand without bound; ours never carry one, so
-    // text that declares any is refused before it reaches the parser.
-    std::unique_ptr<juce::XmlElement> parseStateDocument (const juce::String& text)
-    {
-        if (text.isEmpty() || text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
-            return {};
-
-        return juce::XmlDocument (text).getDocumentElement();
     }
 
     // An attribute holding a plain decimal integer within the int range; nothing when the
@@ -98,7 +88,7 @@ void LorvaneqAudioProcessor::setStateInformation (const void* data, int sizeInBy
     // must not overwrite what was restored.
     lastStateRestoreMs = restoreGuardClock();
 
-    const auto root = parseStateDocument (unframeXmlText (data, sizeInBytes));
+    const auto root = parseXmlText (unframeXmlText (data, sizeInBytes));
 
     if (root == nullptr || ! root->getTagName().equalsIgnoreCase ("QZRPRESET"))
         return;

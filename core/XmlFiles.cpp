@@ -75,45 +75,85 @@ namespace
             ++p;
         return p;
     }
-}
 
-bool xmlNestingWithin (const juce::String& text, int maxDepth)
-{
-    int depth = 0;
-    auto p = text.getCharPointer();
-
-    while (! p.isEmpty())
+    // Whether the elements of a well-formed text nest at most maxDepth deep.
+    bool nestingWithin (const juce::String& text, int maxDepth)
     {
-        if (*p != '<')
+        int depth = 0;
+        auto p = text.getCharPointer();
+
+        while (! p.isEmpty())
         {
-            ++p;
-            continue;
+            if (*p != '<')
+            {
+                ++p;
+                continue;
+            }
+
+            if (startsWith (p, "<!--"))
+                p = skipPast (p + 4, "-->");
+            else if (startsWith (p, "<![CDATA["))
+                p = skipPast (p + 9, "]]>");
+            else if (startsWith (p, "<?"))
+                p = skipPast (p + 2, "?>");
+            else if (startsWith (p, "<!"))
+                p = skipPast (p + 2, ">");
+            else if (startsWith (p, "</"))
+            {
+                depth = juce::jmax (0, depth - 1);
+                p = skipPast (p + 2, ">");
+            }
+            else
+            {
+                bool closesItself = false;
+                p = skipTag (p + 1, closesItself);
+
+                if (! closesItself && ++depth > maxDepth)
+                    return false;
+            }
         }
 
-        if (startsWith (p, "<!--"))
-            p = skipPast (p + 4, "-->");
-        else if (startsWith (p, "<![CDATA["))
-            p = skipPast (p + 9, "]]>");
-        else if (startsWith (p, "<?"))
-            p = skipPast (p + 2, "?>");
-        else if (startsWith (p, "<!"))
-            p = skipPast (p + 2, ">");
-        else if (startsWith (p, "</"))
-        {
-            depth = juce::jmax (0, depth - 1);
-            p = skipPast (p + 2, ">");
-        }
-        else
-        {
-            bool closesItself = false;
-            p = skipTag (p + 1, closesItself);
-
-            if (! closesItself && ++depth > maxDepth)
-                return false;
-        }
+        return true;
     }
 
-    return true;
+    // What the parser can do whatever its reading of the text. After an error inside a
+    // tag it reads the rest of the tag as content, so quotes and comments may hide nothing
+    // here: the raw characters are checked. The parser opens an element only at a '<'
+    // followed by neither '/', '!' nor '?', so their number bounds how deep it can recurse;
+    // and a processing instruction met after the document element has begun is where it
+    // can loop.
+    bool rawMarkupWithin (const juce::String& text, int maxOpenings)
+    {
+        int openings = 0;
+
+        for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+        {
+            if (*p != '<')
+                continue;
+
+            const auto next = p[1];
+
+            if (next == '?')
+            {
+                if (openings > 0)
+                    return false;
+            }
+            else if (next != '/' && next != '!' && ++openings > maxOpenings)
+            {
+                return false;
+            }
+        }
+
+        return true;
+    }
+}
+
+bool xmlSafeToParse (const juce::String& text, int maxDepth)
+{
+    return ! text.containsIgnoreCase ("<!DOCTYPE")
+        && ! text.containsIgnoreCase ("<!ENTITY")
+        && rawMarkupWithin (text, maxXmlElements)
+        && nestingWithin (text, maxDepth);
 }
 
 std::unique_ptr<juce::XmlElement> readXmlFile (const juce::String& path)
@@ -126,13 +166,16 @@ std::unique_ptr<juce::XmlElement> readXmlFile (const juce::String& path)
         return nullptr;
 
     const auto text = readBoundedText (file);
-    if (! text
-        || text->containsIgnoreCase ("<!DOCTYPE")
-        || ! xmlNestingWithin (*text, maxXmlNesting))
+    return text ? parseXmlText (*text) : nullptr;
+}
+
+std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text)
+{
+    if (text.isEmpty() || ! xmlSafeToParse (text))
         return nullptr;
 
     // Parsed from text, the document has no input source: nothing else is opened.
-    return juce::XmlDocument (*text).getDocumentElement();
+    return juce::XmlDocument (text).getDocumentElement();
 }
 
 void writeXmlFile (const juce::XmlElement& xml, const juce::String& path)

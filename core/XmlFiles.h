@@ -13,12 +13,12 @@ constexpr juce::int64 maxXmlFileBytes = 1024 * 1024;
 // Deepest element nesting read; the files written here nest two deep.
 constexpr int maxXmlNesting = 32;
 
-// The document element of the XML file at path, parsed whole by juce::XmlDocument, or
-// null when the path is empty or not absolute, nothing readable is there, the file is
-// larger than maxXmlFileBytes, it is not XML, it nests deeper than maxXmlNesting, or it
-// has a document type declaration. The parser would follow a declaration's external
-// entities to other files and expand its entities without bound, so such documents are
-// refused; none of the files read here ever has one.
+// Most elements a text read may open; the documents written here have fewer than thirty.
+constexpr int maxXmlElements = 1024;
+
+// The document element of the XML file at path (see parseXmlText), or null when the
+// path is empty or not absolute, nothing readable is there, the file is larger than
+// maxXmlFileBytes, or its text does not give a document.
 std::unique_ptr<juce::XmlElement> readXmlFile (const juce::String& path);
 
 // Writes xml to the file at path with the framework's default text format (UTF-8
@@ -28,7 +28,19 @@ std::unique_ptr<juce::XmlElement> readXmlFile (const juce::String& path);
 // failures are not reported.
 void writeXmlFile (const juce::XmlElement& xml, const juce::String& path);
 
-// Whether the elements of an XML text nest at most maxDepth deep. Counts start and end
-// tags outside comments, CDATA sections, processing instructions and quoted attribute
-// values; never counts less deep than the parser would recurse.
-bool xmlNestingWithin (const juce::String& text, int maxDepth);
+// The document element of an XML text, parsed whole by juce::XmlDocument, or null when
+// the text is not XML or is not safe to hand to that parser (see xmlSafeToParse).
+std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text);
+
+// Whether juce::XmlDocument may be given this text. It is not when the text has a
+// document type declaration (the parser would follow its external entities to other
+// files and expand its entities without bound), when elements nest deeper than maxDepth
+// or the text could open more than maxXmlElements (the parser recurses once per level,
+// so deep nesting would exhaust the stack), or when "<?" follows the start of the
+// document element (the parser loops forever on a processing instruction inside an
+// element that text follows). None of the documents this plug-in writes has any of
+// these. Nesting is counted on start and end tags outside comments, CDATA sections,
+// processing instructions and quoted attribute values; the other two limits look at
+// every '<' of the text, since after an error the parser may read a tag's remains as
+// content.
+bool xmlSafeToParse (const juce::String& text, int maxDepth = maxXmlNesting);

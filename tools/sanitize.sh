@@ -4,7 +4,9 @@
 #   (among them the readers of bank, program and state files, and an instance destroyed
 #   while its update check still waits);
 # - the engine and core tests under ThreadSanitizer, which watches the processor's
-#   threads (automation, rebuilds and audio blocks at once).
+#   threads (automation, rebuilds, state calls and audio blocks at once), and the test
+#   host with the modules built under it, for the same through the plug-in formats (the
+#   single-threaded rate and block-size matrix is left to the plain build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,6 +21,6 @@ ctest --test-dir build-asan --output-on-failure -j"$(nproc)" --timeout 600
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DLORVANEQ_ENGINE_ONLY=OFF -DLORVANEQ_BUILD_BENCHMARKS=OFF \
       -DLORVANEQ_SANITIZE=thread
-cmake --build build-tsan -j"$(nproc)" --target lorvaneq_engine_tests lorvaneq_core_tests
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-    ctest --test-dir build-tsan --output-on-failure -j"$(nproc)" --timeout 600
+cmake --build build-tsan -j"$(nproc)" --target lorvaneq_engine_tests lorvaneq_core_tests lorvaneq_host_tests
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/tsan.supp" \
+    ctest --test-dir build-tsan --output-on-failure -j"$(nproc)" --timeout 600 -E "HostedAudioTest"

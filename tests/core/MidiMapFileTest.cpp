@@ -156,6 +156,7 @@ TEST_F (MidiMapFileTest, WhatAFileGivesAndWhatItLeavesAlone)
         { "not XML", std::string ("\x00\xFF\xFE\x80 binary \xC3", 13), false, {} },
         { "too large", grownBeyondAMegabyte (valid), false, {} },
         { "nested too deep", nestedTooDeep (valid, "</QZRMIDIMAP>"), false, {} },
+        { "an instruction inside an element", mapWith ("<?pi?> <PARAM ID=\"Spr_LoP\" CC=\"1\"/>"), false, {} },
     };
 
     const auto path = userFile ("map.xml");

@@ -9,14 +9,72 @@
 #include <atomic>
 #include <cmath>
 #include <thread>
+#include <vector>
+
+namespace
+{
+    // A host's audio thread: blocks of noise through processBlock under the callback
+    // lock, as every client runs them, until stopped; it notes whether every sample
+    // that came out was finite.
+    class AudioThread
+    {
+    public:
+        AudioThread (LorvaneqAudioProcessor& processorToRun, int blockSize)
+            : thread ([this, &processorToRun, blockSize] { run (processorToRun, blockSize); })
+        {
+        }
+
+        ~AudioThread() { stopAndJoin(); }
+
+        void stopAndJoin()
+        {
+            stop = true;
+            if (thread.joinable())
+                thread.join();
+        }
+
+        // Returns once the thread has run count more blocks.
+        void waitForBlocks (int count) const
+        {
+            const int target = blocks.load() + count;
+            while (blocks.load() < target)
+                std::this_thread::yield();
+        }
+
+        std::atomic<bool> soundWasFinite { true };
+        std::atomic<int> blocks { 0 };
+
+    private:
+        void run (LorvaneqAudioProcessor& processor, int blockSize)
+        {
+            juce::AudioBuffer<float> block (2, blockSize);
+            juce::MidiBuffer midi;
+            juce::uint32 seed = 1;
+            while (! stop.load())
+            {
+                fillWithNoise (block, seed++);
+                {
+                    const juce::ScopedLock lock (processor.getCallbackLock());
+                    processor.processBlock (block, midi);
+                }
+                for (int channel = 0; channel < 2; ++channel)
+                    for (int i = 0; i < block.getNumSamples(); ++i)
+                        if (! std::isfinite (block.getSample (channel, i)))
+                            soundWasFinite = false;
+                ++blocks;
+            }
+        }
+
+        std::atomic<bool> stop { false };
+        std::thread thread;   // last: it starts once the members above exist
+    };
+}
 
 TEST_F (ProcessorTest, ParameterChangesRebuildsAndBlocksFromManyThreadsAtOnce)
 {
     prepare (44100.0, 256);
 
     std::atomic<bool> stop { false };
-    std::atomic<bool> soundWasFinite { true };
-    std::atomic<int> blocksProcessed { 0 };
 
     auto automate = [&] (juce::uint32 seed)
     {
@@ -29,26 +87,7 @@ TEST_F (ProcessorTest, ParameterChangesRebuildsAndBlocksFromManyThreadsAtOnce)
         }
     };
 
-    std::thread audio ([&]
-    {
-        juce::AudioBuffer<float> block (2, 256);
-        juce::MidiBuffer midi;
-        juce::uint32 seed = 1;
-        while (! stop.load())
-        {
-            fillWithNoise (block, seed++);
-            {
-                const juce::ScopedLock lock (processor->getCallbackLock());
-                processor->processBlock (block, midi);
-            }
-            for (int channel = 0; channel < 2; ++channel)
-                for (int i = 0; i < block.getNumSamples(); ++i)
-                    if (! std::isfinite (block.getSample (channel, i)))
-                        soundWasFinite = false;
-            ++blocksProcessed;
-        }
-    });
-
+    AudioThread audio (*processor, 256);
     std::thread automation1 (automate, 11u);
     std::thread automation2 (automate, 22u);
 
@@ -71,16 +110,15 @@ TEST_F (ProcessorTest, ParameterChangesRebuildsAndBlocksFromManyThreadsAtOnce)
         prepareProcessor (*processor, rate, 256);
         if (round % 5 == 4)
             processor->releaseResources();
-        const int target = blocksProcessed.load() + 2;
-        while (blocksProcessed.load() < target)
-            std::this_thread::yield();
+        audio.waitForBlocks (2);
     }
 
     stop = true;
-    for (auto* thread : { &audio, &automation1, &automation2, &message })
+    audio.stopAndJoin();
+    for (auto* thread : { &automation1, &automation2, &message })
         thread->join();
 
-    EXPECT_TRUE (soundWasFinite.load());
+    EXPECT_TRUE (audio.soundWasFinite.load());
 
     // Whatever the threads left behind, a last change is in force at the next block.
     parameter ("Dry_Inp").setValue (0.0f);
@@ -170,4 +208,89 @@ TEST_F (ProcessorTest, MidiLearnMappingAndEchoesFromManyThreadsAtOnce)
 
     EXPECT_TRUE (onlyEchoesLeft.load());
     EXPECT_TRUE (processor->loadMidiMap (userMap));
+}
+
+// A host thread saves and restores the state and selects and names programs while the
+// audio thread plays and another thread automates, as hosts do during a project save,
+// an undo or a preset browse.
+TEST_F (ProcessorTest, StateAndProgramCallsFromAHostThreadWhileAudioAndAutomationRun)
+{
+    prepare (48000.0, 128);
+
+    std::atomic<bool> stop { false };
+    AudioThread audio (*processor, 128);
+
+    std::thread automation ([&]
+    {
+        juce::Random random (7);
+        while (! stop.load())
+            processor->parameters[random.nextInt (numParameters)]->setValueNotifyingHost (random.nextFloat());
+    });
+
+    std::thread host ([&]
+    {
+        juce::Random random (8);
+        const int numPrograms = processor->getNumPrograms();
+        for (int round = 0; round < 100; ++round)
+        {
+            juce::MemoryBlock state;
+            processor->getStateInformation (state);
+            processor->setStateInformation (state.getData(), (int) state.getSize());
+            processor->setCurrentProgram (random.nextInt (numPrograms));
+            (void) processor->getProgramName (processor->getCurrentProgram());
+            (void) processor->getCurrentProgram();
+        }
+    });
+
+    host.join();
+    audio.waitForBlocks (2);
+    stop = true;
+    audio.stopAndJoin();
+    automation.join();
+
+    EXPECT_TRUE (audio.soundWasFinite.load());
+}
+
+// Instances built and deleted in a row without ever playing (a VST3 host's compatibility
+// query), deleted without releaseResources, and built on several threads at once, as a
+// host that loads a project in parallel does. They share the data folder and its files.
+TEST (ProcessorInstances, BuiltAndDeletedInARowAndOnSeveralThreadsAtOnce)
+{
+    const TemporaryHome home;
+
+    for (int round = 0; round < 6; ++round)
+    {
+        LorvaneqAudioProcessor processor;
+        if (round % 2 == 1)
+        {
+            prepareProcessor (processor, 96000.0, 64);
+            juce::AudioBuffer<float> block (2, 64);
+            fillWithNoise (block, (juce::uint32) round);
+            juce::MidiBuffer midi;
+            const juce::ScopedLock lock (processor.getCallbackLock());
+            processor.processBlock (block, midi);
+        }
+    }
+
+    std::vector<std::thread> hosts;
+    for (int thread = 0; thread < 4; ++thread)
+        hosts.emplace_back ([thread]
+        {
+            for (int round = 0; round < 3; ++round)
+            {
+                auto processor = std::make_unique<LorvaneqAudioProcessor>();
+                prepareProcessor (*processor, thread % 2 == 0 ? 44100.0 : 48000.0, 256);
+                juce::AudioBuffer<float> block (2, 256);
+                fillWithNoise (block, (juce::uint32) (thread * 10 + round));
+                juce::MidiBuffer midi;
+                {
+                    const juce::ScopedLock lock (processor->getCallbackLock());
+                    processor->processBlock (block, midi);
+                }
+                EXPECT_LE (peakOf (block), 1.0f);
+            }
+        });
+
+    for (auto& thread : hosts)
+        thread.join();
 }

@@ -141,6 +141,8 @@ TEST_F (StateTest, BadBlocksChangeNothing)
                                   + "\"><QZRPRESET><PROGRAM NAME=\"&s;\" NUMBER=\"2\"/></QZRPRESET>") },
         { "entities that expand without end", framed (juce::String ("<?xml version=\"1.0\"?><!DOCTYPE QZRPRESET [<!ENTITY a \"&a;&a;\">]>"
                                                                     "<QZRPRESET><PROGRAM NAME=\"&a;\" NUMBER=\"2\"/></QZRPRESET>")) },
+        { "an instruction inside an element", framed (juce::String ("<?xml version=\"1.0\"?><QZRPRESET><?pi?> <PROGRAM NAME=\"x\" NUMBER=\"2\"/></QZRPRESET>")) },
+        { "nested too deep", framed (juce::String (nestedTooDeep ("<QZRPRESET><PROGRAM NAME=\"x\" NUMBER=\"2\"/></QZRPRESET>", "</QZRPRESET>"))) },
         { "invalid UTF-8", [&] { auto b = framed (juce::String ("<?xml version=\"1.0\"?><QZRPRESET><PROGRAM NAME=\"Cafe\" NUMBER=\"2\"/></QZRPRESET>"));
                                  auto* text = (char*) b.getData() + 8;
                                  *std::strstr (text, "Cafe\"") = (char) 0xe9;   // a Latin-1 byte

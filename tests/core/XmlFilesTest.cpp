@@ -21,9 +21,34 @@ TEST (XmlFiles, NestingIsCountedAsTheParserWouldRecurse)
 
     for (const auto& c : cases)
     {
-        EXPECT_TRUE (xmlNestingWithin (c.text, c.depth)) << c.text;
+        EXPECT_TRUE (xmlSafeToParse (c.text, c.depth)) << c.text;
         if (c.depth > 0)
-            EXPECT_FALSE (xmlNestingWithin (c.text, c.depth - 1)) << c.text;
+            EXPECT_FALSE (xmlSafeToParse (c.text, c.depth - 1)) << c.text;
+    }
+}
+
+TEST (XmlFiles, TextsThatWouldHangOrMisleadTheParserAreRefused)
+{
+    const std::string manyElements = "<a>" + [] { std::string s; for (int i = 0; i < maxXmlElements; ++i) s += "<b/>"; return s; }() + "</a>";
+
+    const struct { std::string text; bool safe; } cases[] = {
+        { "<?xml version=\"1.0\"?><?other x?><!-- c --><a/>", true },   // instructions before the document element
+        { "<a><?pi?></a>", false },                                     // the parser loops on one inside an element
+        { "<a> <?pi?> text</a>", false },
+        { "<a><b><?xml version=\"1.0\"?>x</b></a>", false },
+        { "<a x y=\"<?pi?>text\"/>", false },                          // after the error at y, the parser reads on as content
+        { "<a><!-- <?pi?> --></a>", false },                            // refused all the same
+        { manyElements.substr (0, manyElements.size() - 8) + "</a>", true },
+        { manyElements, false },                                        // however flat
+        { "<!DOCTYPE a><a/>", false },
+        { "<!doctype a [<!ENTITY e \"x\">]><a>&e;</a>", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (xmlSafeToParse (c.text), c.safe) << c.text;
+        if (! c.safe)
+            EXPECT_EQ (parseXmlText (c.text), nullptr) << c.text;
     }
 }
 

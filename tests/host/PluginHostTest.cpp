@@ -2,34 +2,12 @@
 // would, and checks what a host sees: identity, parameters, MIDI, and sound at the
 // common rates and block sizes.
 
-#include <juce_audio_processors/juce_audio_processors.h>
-
-#include <gtest/gtest.h>
+#include "HostSupport.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <memory>
 
 namespace
 {
-    struct ModuleCase
-    {
-        const char* formatName;
-        const char* path;
-        const char* version;        // as JUCE's hosting renders the module's version
-        const char* category;
-        bool reportsDefaults;       // VST2 has no way to tell a host a parameter's default
-    };
-
-    std::ostream& operator<< (std::ostream& stream, const ModuleCase& c) { return stream << c.formatName; }
-
-    std::unique_ptr<juce::AudioPluginFormat> makeFormat (const juce::String& name)
-    {
-        if (name == "VST3")
-            return std::make_unique<juce::VST3PluginFormat>();
-        return std::make_unique<juce::VSTPluginFormat>();
-    }
-
     const char* const parameterNames[] = {
         "Spring Low Pass", "Spring High Pass", "Spring Decay", "Spring Damping", "Spring Tension",
         "Spring Timbre", "Spring Dispersion", "Spring Stereo Width", "Spring Reverb Level",
@@ -38,29 +16,6 @@ namespace
         "Digital Reverb Level", "Dry Input Level", "Effect Routing"
     };
     const int parameterDefaults[] = { 64, 64, 64, 64, 64, 64, 64, 0, 32, 100, 20, 64, 64, 64, 64, 64, 64, 32, 127, 1 };
-
-    // The plug-in keeps its files under HOME: point it at a temporary folder for the run.
-    class TemporaryHomeEnvironment : public ::testing::Environment
-    {
-    public:
-        void SetUp() override
-        {
-            home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                       .getNonexistentChildFile ("lorvaneq-host-home", "", false);
-            home.createDirectory();
-            ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-            ::unsetenv ("XDG_CONFIG_HOME");
-
-            // An update check recorded for today: the modules' instances ask no server.
-            const auto stamp = home.getChildFile (".config/PalisanderAcoustic/Lorvane-Q/tmp.bin");
-            ASSERT_TRUE (stamp.create());
-            ASSERT_TRUE (stamp.replaceWithText (juce::Time::getCurrentTime().toString (true, false)));
-        }
-
-        void TearDown() override { home.deleteRecursively(); }
-
-        juce::File home;
-    };
 }
 
 class HostedPluginTest : public ::testing::TestWithParam<ModuleCase>
@@ -68,24 +23,20 @@ class HostedPluginTest : public ::testing::TestWithParam<ModuleCase>
 protected:
     void SetUp() override
     {
-        format = makeFormat (GetParam().formatName);
-        juce::OwnedArray<juce::PluginDescription> types;
-        format->findAllTypesForFile (types, GetParam().path);
-        ASSERT_EQ (types.size(), 1) << "module " << GetParam().path;
-        description = *types[0];
-
-        juce::String error;
-        instance = format->createInstanceFromDescription (description, 44100.0, 512, error);
-        ASSERT_NE (instance, nullptr) << error;
+        module = std::make_unique<HostedModule> (GetParam());
+        ASSERT_TRUE (module->wasFound()) << "module " << GetParam().path;
+        description = module->description;
+        instance = module->createInstance();
+        ASSERT_NE (instance, nullptr);
     }
 
     void TearDown() override
     {
         instance.reset();
-        format.reset();
+        module.reset();
     }
 
-    std::unique_ptr<juce::AudioPluginFormat> format;
+    std::unique_ptr<HostedModule> module;
     juce::PluginDescription description;
     std::unique_ptr<juce::AudioPluginInstance> instance;
 };
@@ -179,7 +130,7 @@ TEST_P (HostedPluginTest, StateComesBackInAFreshInstance)
     instance->getStateInformation (saved);
 
     juce::String error;
-    auto fresh = format->createInstanceFromDescription (description, 44100.0, 512, error);
+    auto fresh = module->format->createInstanceFromDescription (description, 44100.0, 512, error);
     ASSERT_NE (fresh, nullptr) << error;
     fresh->setStateInformation (saved.getData(), (int) saved.getSize());
 
@@ -195,16 +146,4 @@ TEST_P (HostedPluginTest, StateComesBackInAFreshInstance)
     EXPECT_EQ (again, saved);
 }
 
-INSTANTIATE_TEST_SUITE_P (BuiltModules, HostedPluginTest, ::testing::Values (
-    ModuleCase { "VST3", LORVANEQ_VST3_MODULE, "1.0.2", "Fx|Reverb|Stereo", true },
-    ModuleCase { "VST", LORVANEQ_VST2_MODULE, "1.0.2.0", "Effect", false }));   // 0x00010002
-
-int main (int argc, char** argv)
-{
-    ::testing::InitGoogleTest (&argc, argv);
-    ::testing::AddGlobalTestEnvironment (new TemporaryHomeEnvironment());
-
-    // Plug-ins are created and called on the message thread, as in a host.
-    juce::ScopedJuceInitialiser_GUI juce;
-    return RUN_ALL_TESTS();
-}
+INSTANTIATE_TEST_SUITE_P (BuiltModules, HostedPluginTest, ::testing::Values (vst3Module, vst2Module));
