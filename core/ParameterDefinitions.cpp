@@ -1,6 +1,5 @@
 #include "ParameterDefinitions.h"
 
-#include <cstring>
 #include <limits>
 
 const ParameterDefinition parameterDefinitions[numParameters] = {
@@ -26,13 +25,10 @@ const ParameterDefinition parameterDefinitions[numParameters] = {
     { "Common_opt",  "Routing", "Effect Routing",              2,   1, -1, 1 },
 };
 
-int parameterIndexOf (const char* text) noexcept
+int parameterIndexOf (std::string_view text) noexcept
 {
-    if (text == nullptr)
-        return -1;
-
     for (int i = 0; i < numParameters; ++i)
-        if (std::strcmp (text, parameterDefinitions[i].id) == 0)
+        if (text == parameterDefinitions[i].id)
             return i;
 
     return -1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 // The twenty parameters of Lorvane-Q, described once for the core and the editor.
 // A parameter's index (its row) is its index everywhere: in the processor's
@@ -24,7 +25,7 @@ constexpr int numParameters = 20;
 extern const ParameterDefinition parameterDefinitions[numParameters];
 
 // Index 0..19 of the row whose id equals text exactly (case matters), or -1.
-int parameterIndexOf (const char* text) noexcept;
+int parameterIndexOf (std::string_view text) noexcept;
 
 // The integer value that goes with a normalised value: int(float(maxValue) * normalised),
 // the single-precision product truncated toward zero. Products outside the int range

@@ -70,8 +70,7 @@ LorvaneqAudioProcessor::LorvaneqAudioProcessor()
     // The bank: the bank file, or the factory bank when the file is missing or cannot be
     // loaded. A loaded bank selects program 0, which reaches only the parameters: the
     // engines do not exist yet.
-    if (dataFolder.isNotEmpty())
-        bankFilePath = dataFolder + "LorvaneQ_DefaultBank.QZRBank";
+    bankFilePath = dataFilePath (dataFolder, "LorvaneQ_DefaultBank.QZRBank");
 
     if (! loadBankFile (bankFilePath))
         restoreFactoryBank (false);

@@ -5,6 +5,7 @@
 
 #include "FactoryBankData.h"
 #include "ProgramFiles.h"
+#include "platform/DataFolder.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,12 +15,6 @@ static_assert (FactoryBankData::LorvaneQ_DefaultBank_QZRBankSize == sizeof (Prog
 
 namespace
 {
-    // A file for a full path; File() for an empty or relative one, which names no file.
-    juce::File fileAt (const juce::String& path)
-    {
-        return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
-    }
-
     std::int32_t clampToRange (int index, std::int32_t value) noexcept
     {
         return std::clamp (value, std::int32_t { 0 }, parameterDefinitions[index].maxValue);
@@ -111,7 +106,7 @@ bool LorvaneqAudioProcessor::resetWholeBank()
 
 void LorvaneqAudioProcessor::restoreFactoryBank (bool force)
 {
-    const auto file = fileAt (bankFilePath);
+    const auto file = fileAtFullPath (bankFilePath);
 
     if (! force)
     {
@@ -152,7 +147,7 @@ void LorvaneqAudioProcessor::replaceBank (const void* image)
 
 bool LorvaneqAudioProcessor::loadBankFile (const juce::String& path)
 {
-    const auto bank = programfiles::readBank (fileAt (path));
+    const auto bank = programfiles::readBank (fileAtFullPath (path));
 
     if (bank == nullptr)
         return false;
@@ -165,7 +160,7 @@ bool LorvaneqAudioProcessor::loadBankFile (const juce::String& path)
 
 bool LorvaneqAudioProcessor::saveBankFile (const juce::String& path)
 {
-    const auto file = fileAt (path);
+    const auto file = fileAtFullPath (path);
 
     if (file == juce::File() || file.isDirectory())
         return false;
@@ -184,7 +179,7 @@ bool LorvaneqAudioProcessor::saveBankFile (const juce::String& path)
 
 bool LorvaneqAudioProcessor::importProgramFile (const juce::String& path)
 {
-    const auto record = programfiles::readProgram (fileAt (path));
+    const auto record = programfiles::readProgram (fileAtFullPath (path));
 
     if (! record.has_value())
         return false;
@@ -195,7 +190,7 @@ bool LorvaneqAudioProcessor::importProgramFile (const juce::String& path)
 
 bool LorvaneqAudioProcessor::exportProgramFile (const juce::String& path)
 {
-    const auto file = fileAt (path);
+    const auto file = fileAtFullPath (path);
 
     if (file == juce::File() || file.isDirectory())
         return false;

@@ -91,11 +91,7 @@ bool entryHasId (const ProgramEntry& entry, std::string_view id) noexcept
 
 int parameterIndexOf (const ProgramEntry& entry) noexcept
 {
-    for (int i = 0; i < numParameters; ++i)
-        if (entryHasId (entry, parameterDefinitions[i].id))
-            return i;
-
-    return -1;
+    return ::parameterIndexOf (readText (entry.id));
 }
 
 void setValueById (ProgramRecord& record, int parameterIndex, std::int32_t value) noexcept

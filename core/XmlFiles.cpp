@@ -1,15 +1,12 @@
 #include "XmlFiles.h"
 
+#include "platform/DataFolder.h"
+
 #include <cstring>
 #include <optional>
 
 namespace
 {
-    bool isUsablePath (const juce::String& path)
-    {
-        return path.isNotEmpty() && juce::File::isAbsolutePath (path);
-    }
-
     // The file's bytes as text, or nothing when it is larger than maxXmlFileBytes or
     // cannot be read.
     std::optional<juce::String> readBoundedText (const juce::File& file)
@@ -158,10 +155,7 @@ bool xmlSafeToParse (const juce::String& text, int maxDepth)
 
 std::unique_ptr<juce::XmlElement> readXmlFile (const juce::String& path)
 {
-    if (! isUsablePath (path))
-        return nullptr;
-
-    const juce::File file (path);
+    const auto file = fileAtFullPath (path);
     if (! file.existsAsFile())
         return nullptr;
 
@@ -180,10 +174,10 @@ std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text)
 
 void writeXmlFile (const juce::XmlElement& xml, const juce::String& path)
 {
-    if (! isUsablePath (path))
+    const auto file = fileAtFullPath (path);
+    if (file == juce::File())
         return;
 
-    const juce::File file (path);
     (void) file.create();   // makes the missing folders and an empty file
 
     if (file.exists())

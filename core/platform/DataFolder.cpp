@@ -13,3 +13,8 @@ juce::String dataFilePath (const juce::String& dataFolder, const juce::String& f
 {
     return dataFolder.isEmpty() ? juce::String() : dataFolder + fileName;
 }
+
+juce::File fileAtFullPath (const juce::String& path)
+{
+    return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+}

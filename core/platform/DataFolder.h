@@ -21,3 +21,7 @@ juce::String resolveDataFolder();
 // writers of the data files do nothing with an empty path, so without a data folder
 // nothing is read and nothing is written (never at the filesystem root).
 juce::String dataFilePath (const juce::String& dataFolder, const juce::String& fileName);
+
+// The file at a full path; File() for an empty or relative path, which names no file, so
+// that nothing is ever read or written relative to the working folder.
+juce::File fileAtFullPath (const juce::String& path);
