@@ -8,6 +8,7 @@
 
 #include "EngineTestHelpers.h"
 #include "Processor.h"
+#include "TemporaryHome.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,38 +23,10 @@ namespace
 constexpr int blockSize = 512;
 constexpr int blocksPerIteration = 8;
 
-// The processor reads and writes its files under HOME: a temporary one for the run,
-// with today's update check recorded there so no instance asks a server.
-class BenchHome
-{
-public:
-    BenchHome() : folder (makeFolder())
-    {
-        ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-        ::unsetenv ("XDG_CONFIG_HOME");
-        const auto stamp = folder.getChildFile (".config/PalisanderAcoustic/Lorvane-Q/tmp.bin");
-        stamp.create();
-        stamp.replaceWithText (juce::Time::getCurrentTime().toString (true, false));
-    }
-
-    ~BenchHome() { folder.deleteRecursively(); }
-
-    const juce::File folder;
-
-private:
-    static juce::File makeFolder()
-    {
-        auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                           .getChildFile ("lorvaneq-bench-home-XXXXXX").getFullPathName().toStdString();
-        if (::mkdtemp (pattern.data()) == nullptr)
-            std::abort();
-        return juce::File (pattern);
-    }
-};
-
 void processorBlocks (benchmark::State& state)
 {
-    static BenchHome home;
+    // The processor's files go to a temporary home, where no update check is due.
+    static TemporaryHome home (true);
     const auto rate = (double) state.range (0);
 
     auto processor = std::make_unique<LorvaneqAudioProcessor>();

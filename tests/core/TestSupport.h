@@ -10,6 +10,7 @@
 #include "LoopbackHttpServer.h"
 #include "MakerServer.h"
 #include "Processor.h"
+#include "TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
@@ -26,70 +27,6 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-// A new, empty folder under the system's temporary folder. Its name is random, so test
-// processes that ctest runs side by side never pick the same one.
-inline juce::File makeUniqueTemporaryFolder (const juce::String& prefix)
-{
-    const auto temp = juce::File::getSpecialLocation (juce::File::tempDirectory);
-    juce::File folder;
-
-    // mkdir fails when the folder exists, so a folder made here belongs to no one else.
-    for (int attempt = 0; attempt < 100; ++attempt)
-    {
-        folder = temp.getChildFile (prefix + "-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
-
-        if (::mkdir (folder.getFullPathName().toRawUTF8(), 0700) == 0)
-            break;
-    }
-
-    return folder;
-}
-
-// Points HOME at a new temporary folder and unsets XDG_CONFIG_HOME for its lifetime;
-// restores both and deletes the folder afterwards.
-class TemporaryHome
-{
-public:
-    TemporaryHome()
-        : folder (makeUniqueTemporaryFolder ("lorvaneq-home"))
-    {
-        savedHome = readVariable ("HOME");
-        savedXdgConfigHome = readVariable ("XDG_CONFIG_HOME");
-        ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-        ::unsetenv ("XDG_CONFIG_HOME");
-    }
-
-    ~TemporaryHome()
-    {
-        restoreVariable ("HOME", savedHome);
-        restoreVariable ("XDG_CONFIG_HOME", savedXdgConfigHome);
-        folder.deleteRecursively();
-    }
-
-    // Where the processor keeps its files under this home.
-    juce::File dataFolder() const { return folder.getChildFile (".config/PalisanderAcoustic/Lorvane-Q"); }
-
-    const juce::File folder;
-
-private:
-    static std::optional<std::string> readVariable (const char* name)
-    {
-        if (const char* value = std::getenv (name))
-            return std::string (value);
-        return std::nullopt;
-    }
-
-    static void restoreVariable (const char* name, const std::optional<std::string>& value)
-    {
-        if (value)
-            ::setenv (name, value->c_str(), 1);
-        else
-            ::unsetenv (name);
-    }
-
-    std::optional<std::string> savedHome, savedXdgConfigHome;
-};
 
 // Writes text to file, making its folders first.
 inline void writeTextFile (const juce::File& file, const juce::String& text)

@@ -7,6 +7,7 @@
 // and the editor use after every input.
 
 #include "Processor.h"
+#include "TemporaryHome.h"
 
 #include <cmath>
 #include <cstdint>
@@ -28,39 +29,9 @@ inline void require (bool condition, const char* what)
 }
 
 // The run's home folder, made on first use and deleted when the program ends.
-class FuzzHome
+inline TemporaryHome& home()
 {
-public:
-    FuzzHome() : folder (makeFolder())
-    {
-        ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-        ::unsetenv ("XDG_CONFIG_HOME");
-
-        const auto stamp = dataFolder().getChildFile ("tmp.bin");
-        stamp.create();
-        stamp.replaceWithText (juce::Time::getCurrentTime().toString (true, false));
-    }
-
-    ~FuzzHome() { folder.deleteRecursively(); }
-
-    juce::File dataFolder() const { return folder.getChildFile (".config/PalisanderAcoustic/Lorvane-Q"); }
-
-    const juce::File folder;
-
-private:
-    // Made atomically under a new name: the fuzz targets run side by side.
-    static juce::File makeFolder()
-    {
-        auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                           .getChildFile ("lorvaneq-fuzz-home-XXXXXX").getFullPathName().toStdString();
-        require (::mkdtemp (pattern.data()) != nullptr, "a temporary home folder");
-        return juce::File (pattern);
-    }
-};
-
-inline FuzzHome& home()
-{
-    static FuzzHome instance;
+    static TemporaryHome instance (true);
     return instance;
 }
 

@@ -2,39 +2,32 @@
 // thread on the main thread, on which plug-ins are created, deleted and asked for
 // their state, as in a host.
 
+#include "TemporaryHome.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace
 {
-    // The plug-in keeps its files under HOME: point it at a new temporary folder for the
-    // run (made atomically, as test processes run side by side), with an update check
-    // recorded for today there, so the modules' instances ask no server.
+    // The plug-in keeps its files under HOME: a new temporary one for the run, with an
+    // update check recorded for today there, so the modules' instances ask no server.
     class TemporaryHomeEnvironment : public ::testing::Environment
     {
     public:
         void SetUp() override
         {
-            auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                               .getChildFile ("lorvaneq-host-home-XXXXXX").getFullPathName().toStdString();
-            ASSERT_NE (::mkdtemp (pattern.data()), nullptr);
-            home = juce::File (pattern);
-            ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-            ::unsetenv ("XDG_CONFIG_HOME");
-
-            const auto stamp = home.getChildFile (".config/PalisanderAcoustic/Lorvane-Q/tmp.bin");
-            ASSERT_TRUE (stamp.create());
-            ASSERT_TRUE (stamp.replaceWithText (juce::Time::getCurrentTime().toString (true, false)));
+            home = std::make_unique<TemporaryHome> (true);
+            ASSERT_TRUE (home->dataFolder().getChildFile ("tmp.bin").loadFileAsString().isNotEmpty());
         }
 
-        void TearDown() override { home.deleteRecursively(); }
+        void TearDown() override { home.reset(); }
 
-        juce::File home;
+        std::unique_ptr<TemporaryHome> home;
     };
 }
 
