@@ -5,7 +5,8 @@
 #include <memory>
 
 // Reading and writing the small XML files in the data folder ("Settings.xml",
-// "MidiMap.xml") and user-chosen MIDI map files.
+// "MidiMap.xml") and user-chosen MIDI map files, and parsing XML text from outside (the
+// host state) with the same care.
 
 // Largest XML file read, in bytes; the files written here are a few kilobytes.
 constexpr juce::int64 maxXmlFileBytes = 1024 * 1024;
