@@ -1,8 +1,32 @@
 #include "DataFolder.h"
 
+#include <mutex>
+
+namespace
+{
+    std::mutex overrideLock;
+    juce::String overrideFolder;
+
+    juce::String applicationDataFolder()
+    {
+        {
+            const std::lock_guard<std::mutex> reading (overrideLock);
+            if (overrideFolder.isNotEmpty())
+                return overrideFolder;
+        }
+        return userApplicationDataFolder();
+    }
+}
+
+void setApplicationDataFolderOverride (const juce::String& folder)
+{
+    const std::lock_guard<std::mutex> writing (overrideLock);
+    overrideFolder = folder;
+}
+
 juce::String resolveDataFolder()
 {
-    const auto base = userApplicationDataFolder();
+    const auto base = applicationDataFolder();
     if (base.isEmpty())
         return {};
 

@@ -17,6 +17,12 @@ juce::String userApplicationDataFolder();
 // is not created here: each writer creates its file, and with it the folders.
 juce::String resolveDataFolder();
 
+// Makes resolveDataFolder() start from `folder` (a full path without a trailing
+// separator) instead of the user's application-data folder, in this process; an empty
+// text goes back to the user's folder. Only code (the tests, on a system where the
+// folder cannot be moved through the environment) can do this. Any thread.
+void setApplicationDataFolderOverride (const juce::String& folder);
+
 // dataFolder + fileName, or an empty string when dataFolder is empty. Readers and
 // writers of the data files do nothing with an empty path, so without a data folder
 // nothing is read and nothing is written (never at the filesystem root).

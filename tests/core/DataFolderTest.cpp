@@ -5,7 +5,7 @@
 TEST (DataFolder, LiesInTheUsersApplicationDataFolder)
 {
     TemporaryHome home;
-    const auto expected = home.folder.getFullPathName() + "/.config/PalisanderAcoustic/Lorvane-Q/";
+    const auto expected = home.applicationDataFolder().getFullPathName() + "/PalisanderAcoustic/Lorvane-Q/";
 
     EXPECT_EQ (resolveDataFolder(), expected);
     EXPECT_EQ (dataFilePath (resolveDataFolder(), "Settings.xml"), expected + "Settings.xml");
@@ -18,6 +18,18 @@ TEST (DataFolder, LiesInTheUsersApplicationDataFolder)
         << "and the date of the update check";
 }
 
+#ifdef _WIN32
+TEST (DataFolder, IsTheShellsRoamingApplicationDataFolder)
+{
+    // The framework asks the shell for the same folder (CSIDL_APPDATA).
+    const auto roaming = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+    ASSERT_TRUE (roaming.isDirectory());
+
+    EXPECT_EQ (userApplicationDataFolder(), roaming.getFullPathName());
+    EXPECT_EQ (resolveDataFolder(), roaming.getFullPathName() + "/PalisanderAcoustic/Lorvane-Q/");
+    EXPECT_TRUE (userApplicationDataFolder().endsWithIgnoreCase ("\\AppData\\Roaming")) << userApplicationDataFolder();
+}
+#else
 TEST (DataFolder, IsEmptyWithoutAUsableHome)
 {
     TemporaryHome home;   // restores HOME afterwards
@@ -37,3 +49,4 @@ TEST (DataFolder, IsEmptyWithoutAUsableHome)
         EXPECT_EQ (processor.dataFolder, "");
     }
 }
+#endif

@@ -5,16 +5,11 @@
 // its own) and stops by itself when destroyed; every stalled or dripping reply
 // ends when the client goes away, when release() is called, or after a minute.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "LoopbackSockets.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cerrno>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -56,20 +51,13 @@ public:
     explicit LoopbackHttpServer (std::vector<Reply> replies, int maxRequests = 8)
         : replies (std::move (replies)), maxRequests (maxRequests)
     {
-        listener = ::socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
-        address.sin_port = 0;
-        socklen_t length = sizeof (address);
+        unsigned short boundPort = 0;
+        listener = sockets::bindLoopback (true, boundPort);
 
-        if (listener < 0
-            || ::bind (listener, reinterpret_cast<sockaddr*> (&address), sizeof (address)) != 0
-            || ::listen (listener, 16) != 0
-            || ::getsockname (listener, reinterpret_cast<sockaddr*> (&address), &length) != 0)
+        if (listener == sockets::invalid)
             return;
 
-        port = ntohs (address.sin_port);
+        port = boundPort;
         acceptor = std::thread ([this] { acceptConnections(); });
     }
 
@@ -87,8 +75,8 @@ public:
         for (auto& t : connections)
             t.join();
 
-        if (listener >= 0)
-            ::close (listener);
+        if (listener != sockets::invalid)
+            sockets::close (listener);
     }
 
     LoopbackHttpServer (const LoopbackHttpServer&) = delete;
@@ -139,12 +127,12 @@ private:
         {
             pollfd waiting { listener, POLLIN, 0 };
 
-            if (::poll (&waiting, 1, 20) <= 0)
+            if (sockets::poll (&waiting, 20) <= 0)
                 continue;
 
-            const int client = ::accept4 (listener, nullptr, nullptr, SOCK_CLOEXEC);
+            const auto client = sockets::accept (listener);
 
-            if (client < 0)
+            if (client == sockets::invalid)
                 continue;
 
             const auto& reply = replies[(size_t) std::min (accepted, (int) replies.size() - 1)];
@@ -153,7 +141,7 @@ private:
         }
     }
 
-    void serve (int client, Reply reply)
+    void serve (sockets::Handle client, Reply reply)
     {
         const auto target = readRequestTarget (client);
 
@@ -168,13 +156,13 @@ private:
             answer (client, reply);
         }
 
-        ::close (client);
+        sockets::close (client);
         ++finished;
     }
 
     // Reads up to the blank line that ends the request head; returns the target
     // of the request line, or empty when the client sent no complete head.
-    std::string readRequestTarget (int client)
+    std::string readRequestTarget (sockets::Handle client)
     {
         std::string head;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (10);
@@ -188,7 +176,10 @@ private:
                 continue;
 
             char buffer[1024];
-            const auto got = ::recv (client, buffer, sizeof (buffer), 0);
+            const auto got = sockets::receive (client, buffer, sizeof (buffer), false);
+
+            if (got < 0 && sockets::wouldBlock())
+                continue;
 
             if (got <= 0)
                 return {};
@@ -203,7 +194,7 @@ private:
                    : head.substr (firstSpace + 1, secondSpace - firstSpace - 1);
     }
 
-    void answer (int client, const Reply& reply)
+    void answer (sockets::Handle client, const Reply& reply)
     {
         using Kind = Reply::Kind;
         const auto statusLine = "HTTP/1.1 " + std::to_string (reply.status) + " Whatever\r\n";
@@ -253,7 +244,7 @@ private:
     }
 
     // True when released; false when the client went away or the time ran out.
-    bool holdUntilReleased (int client)
+    bool holdUntilReleased (sockets::Handle client)
     {
         const auto end = std::chrono::steady_clock::now() + longestReply;
 
@@ -273,30 +264,31 @@ private:
         return false;
     }
 
-    static bool waitReadable (int socket, int timeoutMs)
+    static bool waitReadable (sockets::Handle socket, int timeoutMs)
     {
         pollfd waiting { socket, POLLIN, 0 };
-        return ::poll (&waiting, 1, timeoutMs) > 0;
+        return sockets::poll (&waiting, timeoutMs) > 0;
     }
 
     // Waits up to timeoutMs; true when the peer has closed or reset the connection.
-    static bool clientHasGone (int socket, int timeoutMs)
+    static bool clientHasGone (sockets::Handle socket, int timeoutMs)
     {
         pollfd waiting { socket, POLLIN, 0 };
 
-        if (::poll (&waiting, 1, timeoutMs) <= 0)
+        if (sockets::poll (&waiting, timeoutMs) <= 0)
             return false;
 
         if ((waiting.revents & (POLLERR | POLLHUP)) != 0)
             return true;
 
         char byte;
-        return ::recv (socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT) <= 0;
+        const auto got = sockets::receive (socket, &byte, 1, true);
+        return got == 0 || (got < 0 && ! sockets::wouldBlock());
     }
 
     // Sends everything unless the client goes away, the server stops or a
     // minute passes; a client that stops reading cannot block the server.
-    bool sendAll (int socket, const std::string& data)
+    bool sendAll (sockets::Handle socket, const std::string& data)
     {
         const auto end = std::chrono::steady_clock::now() + longestReply;
 
@@ -307,12 +299,12 @@ private:
 
             pollfd waiting { socket, POLLOUT, 0 };
 
-            if (::poll (&waiting, 1, 20) <= 0)
+            if (sockets::poll (&waiting, 20) <= 0)
                 continue;
 
-            const auto n = ::send (socket, data.data() + sent, data.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+            const auto n = sockets::send (socket, data.data() + sent, (int) std::min<size_t> (data.size() - sent, 1 << 20));
 
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+            if (n < 0 && sockets::wouldBlock())
                 continue;
 
             if (n <= 0)
@@ -324,9 +316,10 @@ private:
         return true;
     }
 
+    const sockets::Library socketLibrary;
     const std::vector<Reply> replies;
     const int maxRequests;
-    int listener = -1;
+    sockets::Handle listener = sockets::invalid;
     std::uint16_t port = 0;
     std::atomic<bool> stopping { false };
     std::atomic<int> finished { 0 };

@@ -6,7 +6,10 @@
 
 #include <csignal>
 #include <cstring>
-#include <sys/resource.h>
+
+#ifndef _WIN32
+ #include <sys/resource.h>
+#endif
 
 using namespace programformat;
 
@@ -124,8 +127,9 @@ TEST (ProgramFiles, AFailedWriteLeavesTheOldFileAsItWas)
     const auto oldRecord = makeInitRecord (1);
     ASSERT_TRUE (programfiles::writeProgram (target, oldRecord));
 
+   #ifndef _WIN32
     // Let the process write no file longer than 100,000 bytes: the bank's write then fails
-    // half way, as on a full disk.
+    // half way, as on a full disk. (Windows has no such limit for a process.)
     rlimit saved {};
     ASSERT_EQ (getrlimit (RLIMIT_FSIZE, &saved), 0);
     const auto previousHandler = std::signal (SIGXFSZ, SIG_IGN);
@@ -141,6 +145,7 @@ TEST (ProgramFiles, AFailedWriteLeavesTheOldFileAsItWas)
     EXPECT_FALSE (written);
     EXPECT_EQ (contentOf (target), bytesOf (&oldRecord, sizeof (oldRecord)));
     EXPECT_EQ (temp.names().joinIntoString ("/"), "Bank.QZRBank") << "the temporary file is removed";
+   #endif
 
     // A target that cannot be a file is refused without harm.
     EXPECT_FALSE (programfiles::writeProgram (temp.folder, oldRecord));

@@ -122,6 +122,9 @@ TEST_F (SettingsTest, AFileThatCannotBeWrittenIsLeftAlone)
 
 TEST_F (SettingsTest, WithoutADataFolderNothingIsReadOrWritten)
 {
+   #ifdef _WIN32
+    GTEST_SKIP() << "the shell's application-data folder cannot be taken away from a test";
+   #else
     processor.reset();
     ::unsetenv ("HOME");   // restored by the fixture's home
 
@@ -138,4 +141,5 @@ TEST_F (SettingsTest, WithoutADataFolderNothingIsReadOrWritten)
         EXPECT_FALSE (folder.getChildFile ("MidiMap.xml").exists()) << folder.getFullPathName();
         EXPECT_FALSE (folder.getChildFile ("PalisanderAcoustic").exists()) << folder.getFullPathName();
     }
+   #endif
 }

@@ -23,11 +23,6 @@
 #include <string>
 #include <vector>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 // Writes text to file, making its folders first.
 inline void writeTextFile (const juce::File& file, const juce::String& text)
 {
@@ -181,26 +176,23 @@ class NoMakerServerEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
-        refusing = ::socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
-        socklen_t length = sizeof (address);
+        namespace sockets = lorvaneq::testing::sockets;
+        unsigned short port = 0;
+        refusing = sockets::bindLoopback (false, port);
 
-        ASSERT_GE (refusing, 0);
-        ASSERT_EQ (::bind (refusing, reinterpret_cast<sockaddr*> (&address), sizeof (address)), 0);
-        ASSERT_EQ (::getsockname (refusing, reinterpret_cast<sockaddr*> (&address), &length), 0);
-        lorvaneq::setMakerServerAddressOverride ("http://127.0.0.1:" + juce::String (ntohs (address.sin_port)));
+        ASSERT_NE (refusing, sockets::invalid);
+        lorvaneq::setMakerServerAddressOverride ("http://127.0.0.1:" + juce::String (port));
     }
 
     void TearDown() override
     {
-        if (refusing >= 0)
-            ::close (refusing);
+        if (refusing != lorvaneq::testing::sockets::invalid)
+            lorvaneq::testing::sockets::close (refusing);
     }
 
 private:
-    int refusing = -1;
+    const lorvaneq::testing::sockets::Library socketLibrary;
+    lorvaneq::testing::sockets::Handle refusing = lorvaneq::testing::sockets::invalid;
 };
 
 inline ::testing::Environment* const noMakerServerEnvironment =

@@ -25,10 +25,40 @@ struct ModuleCase
 
 inline std::ostream& operator<< (std::ostream& stream, const ModuleCase& c) { return stream << c.formatName; }
 
-inline const ModuleCase vst3Module { "VST3", LORVANEQ_VST3_MODULE, "1.0.2", "Fx|Reverb|Stereo", true };
+// The VST3 module as JUCE's hosting opens it: the bundle, or on Windows the binary inside
+// it (this JUCE version's hosting takes only that there, as its scan finds it).
+#ifdef _WIN32
+ #define LORVANEQ_VST3_HOSTED LORVANEQ_VST3_MODULE "/Contents/x86_64-win/Lorvane-Q.vst3"
+#else
+ #define LORVANEQ_VST3_HOSTED LORVANEQ_VST3_MODULE
+#endif
+
+inline const ModuleCase vst3Module { "VST3", LORVANEQ_VST3_HOSTED, "1.0.2", "Fx|Reverb|Stereo", true };
 inline const ModuleCase vst2Module { "VST", LORVANEQ_VST2_MODULE, "1.0.2.0", "Effect", false };   // 0x00010002
 
 inline bool isVst3 (const ModuleCase& c) { return std::strcmp (c.formatName, "VST3") == 0; }
+
+// The VST3 bundle's binary for this system.
+inline juce::File vst3Binary()
+{
+   #ifdef _WIN32
+    return juce::File (LORVANEQ_VST3_MODULE).getChildFile ("Contents/x86_64-win/Lorvane-Q.vst3");
+   #else
+    return juce::File (LORVANEQ_VST3_MODULE).getChildFile ("Contents/x86_64-linux/Lorvane-Q.so");
+   #endif
+}
+
+// Where the modules keep their files while the test host runs: under the temporary home
+// of the run on Linux, in the roaming application-data folder of the Wine prefix on Windows.
+inline juce::File modulesDataFolder()
+{
+   #ifdef _WIN32
+    const auto applicationData = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+   #else
+    const auto applicationData = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".config");
+   #endif
+    return applicationData.getChildFile ("PalisanderAcoustic/Lorvane-Q");
+}
 
 inline std::unique_ptr<juce::AudioPluginFormat> makeFormat (const ModuleCase& c)
 {

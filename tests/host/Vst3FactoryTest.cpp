@@ -1,7 +1,7 @@
 // Reads the VST3 module's factory directly, as a host's scanner does: the vendor and the
 // class ids that hosts store in their projects must stay what they are.
 
-#include <juce_core/juce_core.h>
+#include "HostSupport.h"
 
 #include <pluginterfaces/base/ipluginbase.h>
 
@@ -13,13 +13,27 @@ namespace
 {
     using GetFactoryFunction = Steinberg::IPluginFactory* (*)();
 
-    // {l1, l2, l3, l4} in the byte order of the VST3 interface on this platform.
+    // {l1, l2, l3, l4} in the byte order of the VST3 interface on this platform: four
+    // big-endian words, or on Windows the layout of a COM GUID (l1 as a little-endian
+    // word, l2 as two little-endian halves, then l3 and l4 big-endian).
     std::string uidBytes (juce::uint32 l1, juce::uint32 l2, juce::uint32 l3, juce::uint32 l4)
     {
         std::string bytes;
-        for (const auto word : { l1, l2, l3, l4 })
-            for (int shift = 24; shift >= 0; shift -= 8)
+        const auto add = [&bytes] (juce::uint32 word, std::initializer_list<int> shifts)
+        {
+            for (const int shift : shifts)
                 bytes.push_back ((char) ((word >> shift) & 0xff));
+        };
+
+       #if COM_COMPATIBLE
+        add (l1, { 0, 8, 16, 24 });
+        add (l2, { 16, 24, 0, 8 });
+       #else
+        add (l1, { 24, 16, 8, 0 });
+        add (l2, { 24, 16, 8, 0 });
+       #endif
+        add (l3, { 24, 16, 8, 0 });
+        add (l4, { 24, 16, 8, 0 });
         return bytes;
     }
 
@@ -32,8 +46,7 @@ namespace
 
 TEST (Vst3Factory, NamesTheVendorAndKeepsTheClassIds)
 {
-    const auto bundle = juce::File (LORVANEQ_VST3_MODULE);
-    const auto binary = bundle.getChildFile ("Contents").getChildFile ("x86_64-linux").getChildFile ("Lorvane-Q.so");
+    const auto binary = vst3Binary();
     ASSERT_TRUE (binary.existsAsFile()) << binary.getFullPathName();
 
     juce::DynamicLibrary module;

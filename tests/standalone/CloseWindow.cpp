@@ -83,6 +83,10 @@ int main (int argc, char** argv)
         return 1;
     }
 
+    // A window can go away between being listed and being read (programs under Wine make
+    // and destroy helper windows as they start): such errors only mean "not this one".
+    XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
+
     const Atom protocols = XInternAtom (display, "WM_PROTOCOLS", False);
     const Atom deleteWindow = XInternAtom (display, "WM_DELETE_WINDOW", False);
     XSync (display, False);

@@ -1,6 +1,6 @@
 #include "HttpGet.h"
 
-#include "platform/LibraryPin.h"
+#include "LibraryPin.h"
 
 #include <curl/curl.h>
 

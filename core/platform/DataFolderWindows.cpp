@@ -1,0 +1,23 @@
+#include "DataFolder.h"
+
+#ifndef NOMINMAX
+ #define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+ #define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#include <shlobj.h>
+
+juce::String userApplicationDataFolder()
+{
+    // The user's roaming application-data folder, as the shell names it; it is not
+    // created here when it does not exist.
+    WCHAR path[MAX_PATH + 1] = {};
+
+    if (! SHGetSpecialFolderPathW (nullptr, path, CSIDL_APPDATA, FALSE) || path[0] == 0)
+        return {};
+
+    const auto folder = juce::File (juce::String (path)).getFullPathName();
+    return juce::File::isAbsolutePath (folder) ? folder : juce::String();
+}

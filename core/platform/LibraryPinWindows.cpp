@@ -1,0 +1,18 @@
+#include "LibraryPin.h"
+
+#ifndef NOMINMAX
+ #define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+ #define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+bool keepLibraryLoaded (const void* anyAddressInIt)
+{
+    // GET_MODULE_HANDLE_EX_FLAG_PIN keeps the module mapped until the process ends,
+    // whatever FreeLibrary calls follow.
+    HMODULE module = nullptr;
+    return GetModuleHandleExW (GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                               static_cast<LPCWSTR> (anyAddressInIt), &module) != 0;
+}
