@@ -59,7 +59,7 @@ inline int send (Handle s, const char* data, int size)           { return ::send
 using Handle = int;
 inline const Handle invalid = -1;
 
-struct Library {};
+struct Library { Library() {} }; // nothing to start
 
 inline Handle openStream()             { return ::socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0); }
 inline void close (Handle s)           { ::close (s); }
