@@ -78,7 +78,7 @@ juce::Colour accentOf (Section section)
 KnobGeometry knobGeometry (bool large)
 {
     if (large)
-        return { 37.0f, 1.5f, 40.5f, 45.0f, 28.0f, 9.0f, 25.0f, 3.4f };
+        return { 34.0f, 1.5f, 37.5f, 42.0f, 26.0f, 8.0f, 23.0f, 3.2f };
 
     return { 25.0f, 1.2f, 28.0f, 31.5f, 19.0f, 6.0f, 17.0f, 2.6f };
 }
@@ -105,18 +105,24 @@ void drawCaption (juce::Graphics& g, const juce::String& text, juce::Rectangle<f
 
 juce::Path springCoil (juce::Rectangle<float> area, int turns)
 {
-    // A coil seen from the side: loops drawn as ellipse arcs, leaning like a real spring.
+    // A coil seen from the side: a helix along the area's width, each turn a loop that
+    // leans forward like a stretched spring.
     juce::Path coil;
-    const auto pitch = area.getWidth() / (float) turns;
-    const auto cy = area.getCentreY();
     const auto ry = area.getHeight() * 0.5f;
-    const auto rx = pitch * 0.75f;
+    const auto rx = area.getWidth() / (float) turns * 0.42f;
+    const auto length = area.getWidth() - rx * 2.0f;
+    const auto steps = turns * 48;
 
-    for (int i = 0; i < turns; ++i)
+    for (int i = 0; i <= steps; ++i)
     {
-        const auto cx = area.getX() + pitch * ((float) i + 0.5f);
-        coil.addCentredArc (cx, cy, rx, ry, 0.0f, juce::MathConstants<float>::pi * 0.15f,
-                            juce::MathConstants<float>::pi * 1.85f, true);
+        const auto t = (float) i / (float) steps;
+        const auto phase = t * (float) turns * juce::MathConstants<float>::twoPi;
+        const juce::Point<float> p { area.getX() + rx + t * length - rx * std::cos (phase), area.getCentreY() - ry * std::sin (phase) };
+
+        if (i == 0)
+            coil.startNewSubPath (p);
+        else
+            coil.lineTo (p);
     }
 
     return coil;
