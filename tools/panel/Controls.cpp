@@ -262,12 +262,14 @@ juce::Image drawHitStrip (const juce::Image& background)
 
         // A spring coil and the word HIT.
         const auto coilColour = pressed ? colours::spring.brighter (0.3f) : colours::spring.withAlpha (hover ? 1.0f : 0.8f);
-        g.setColour (coilColour);
-        g.strokePath (springCoil ({ pad.getX() + 26.0f, pad.getCentreY() - 12.0f, 70.0f, 24.0f }, 6),
-                      juce::PathStrokeType (2.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        drawSpringCoil (g, { pad.getX() + 24.0f, pad.getCentreY() - 13.0f, 76.0f, 26.0f }, 6, 2.2f,
+                        coilColour, coilColour.withMultipliedAlpha (0.45f));
         const auto textColour = pressed ? colours::spring.brighter (0.4f) : colours::caption.withAlpha (hover ? 1.0f : 0.85f);
-        drawCaption (g, "HIT", { pad.getX() + 110.0f, pad.getY(), 100.0f, pad.getHeight() },
+        drawCaption (g, "HIT", { pad.getX() + 110.0f, pad.getY() - 6.0f, 100.0f, pad.getHeight() },
                      sansBold (34.0f).withExtraKerningFactor (0.15f), textColour);
+        drawCaption (g, "KICK THE SPRING", { pad.getX() + 100.0f, pad.getCentreY() + 15.0f, 120.0f, 12.0f },
+                     condensedBold (9.5f).withExtraKerningFactor (0.14f),
+                     pressed ? colours::spring.withAlpha (0.9f) : colours::quiet.withAlpha (hover ? 1.0f : 0.8f));
     }
 
     return strip;
