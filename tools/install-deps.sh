@@ -13,6 +13,8 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth
   python3 openssl ca-certificates
+  # Only tools/MakePanelImages.cpp draws with these; the committed images need no fonts.
+  fonts-dejavu-core
 )
 
 missing=()
