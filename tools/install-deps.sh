@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth
+  fonts-dejavu-core
   python3 openssl ca-certificates
   # Only tools/MakePanelImages.cpp draws with these; the committed images need no fonts.
   fonts-dejavu-core
