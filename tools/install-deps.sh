@@ -12,9 +12,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth
-  fonts-dejavu-core
   python3 openssl ca-certificates
-  # Only tools/MakePanelImages.cpp draws with these; the committed images need no fonts.
+  # The panel image generator (tools/MakePanelImages.cpp) draws with these, and the
+  # hidden game writes its text in the monospaced one.
   fonts-dejavu-core
 )
 

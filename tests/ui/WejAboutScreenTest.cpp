@@ -2,6 +2,8 @@
 
 #include "WindowTestSupport.h"
 
+using WejAboutScreenTest = uitest::WindowTest;
+
 namespace
 {
     juce::Label* versionLine (WejAboutScreen& screen)
@@ -13,7 +15,7 @@ namespace
     }
 }
 
-TEST (WejAboutScreen, IsLaidOutToItsSizeWithTheVersionLineUnderThePanel)
+TEST_F (WejAboutScreenTest, IsLaidOutToItsSizeWithTheVersionLineUnderThePanel)
 {
     WejAboutScreen screen;
 
@@ -45,7 +47,7 @@ TEST (WejAboutScreen, IsLaidOutToItsSizeWithTheVersionLineUnderThePanel)
     EXPECT_EQ (label->getBounds(), juce::Rectangle<int> (-35, 380, 710, 24));
 }
 
-TEST (WejAboutScreen, ShowWritesTheVersionAndBuildDateAndFadesIn)
+TEST_F (WejAboutScreenTest, ShowWritesTheVersionAndBuildDateAndFadesIn)
 {
     StandInEditor editor;
     auto& screen = editor.aboutScreen;
@@ -68,7 +70,7 @@ TEST (WejAboutScreen, ShowWritesTheVersionAndBuildDateAndFadesIn)
     EXPECT_EQ (screen.getAlpha(), 1.0f);
 }
 
-TEST (WejAboutScreen, AnyClickFadesItOutAndOnlyTheCornerOpensTheGame)
+TEST_F (WejAboutScreenTest, AnyClickFadesItOutAndOnlyTheCornerOpensTheGame)
 {
     struct Case { juce::Point<int> position; juce::ModifierKeys button; bool opensGame; };
     const std::vector<Case> cases {
@@ -100,7 +102,7 @@ TEST (WejAboutScreen, AnyClickFadesItOutAndOnlyTheCornerOpensTheGame)
     }
 }
 
-TEST (WejAboutScreen, AClickOnTheVersionLineLeavesItShown)
+TEST_F (WejAboutScreenTest, AClickOnTheVersionLineLeavesItShown)
 {
     StandInEditor editor;
     auto& screen = editor.aboutScreen;
@@ -113,7 +115,7 @@ TEST (WejAboutScreen, AClickOnTheVersionLineLeavesItShown)
     EXPECT_FALSE (screen.isVisible());
 }
 
-TEST (WejAboutScreen, PaintsTheAboutPictureUnscaled)
+TEST_F (WejAboutScreenTest, PaintsTheAboutPictureUnscaled)
 {
     StandInEditor editor;
     editor.aboutScreen.setVisible (true);

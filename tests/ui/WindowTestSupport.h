@@ -1,15 +1,16 @@
 #pragma once
 
-// Fixtures for the tests in real windows: a stand-in for the editor (an 800 x 430
-// desktop window holding an About screen the way the editor does), the message loop run
-// for a while, and mouse clicks and key presses delivered through the window system's
-// peer as the framework delivers real ones.
+// Fixtures for the About screen and game window tests: a stand-in for the editor (an
+// 800 x 430 desktop window holding an About screen the way the editor does), the message
+// loop run until something holds, and mouse clicks and key presses delivered through the
+// window's peer as the framework delivers real ones.
 
 #include "BinaryData.h"
 #include "EasterEggWindow.h"
 #include "GameWindowOwner.h"
 #include "LcdDrawing.h"
 #include "SharedEasterEggGame.h"
+#include "UiTestSupport.h"
 #include "WejAboutScreen.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@
 // Runs the message loop for the given time.
 inline void runMessages (int milliseconds)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    uitest::pumpMessages (milliseconds);
 }
 
 // Runs the message loop until the condition holds, at most for two seconds.
@@ -31,18 +32,12 @@ inline bool runMessagesUntil (const std::function<bool()>& condition)
     return condition();
 }
 
-// A press and release of a mouse button at a point of the component's window.
+// A press and release of a mouse button at a point of the component.
 inline void click (juce::Component& component, juce::Point<int> position,
                    juce::ModifierKeys button = juce::ModifierKeys::leftButtonModifier)
 {
-    auto* peer = component.getPeer();
-    ASSERT_NE (peer, nullptr);
-    const auto where = peer->getComponent().getLocalPoint (&component, position).toFloat();
-    const auto time = juce::Time::currentTimeMillis();
-    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, where, button,
-                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
-    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, where, juce::ModifierKeys(),
-                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time + 10);
+    uitest::pressMouse (component, position, button);
+    uitest::releaseMouse (component, position);
 }
 
 // A key press delivered to the window of the focused component, as the window system
@@ -76,9 +71,16 @@ public:
 };
 
 // Opens the game window through a stand-in editor's About screen, as a user does.
-struct GameWindowFixture : ::testing::Test
+struct GameWindowFixture : uitest::WindowTest
 {
-    std::unique_ptr<StandInEditor> editor = std::make_unique<StandInEditor>();
+    std::unique_ptr<StandInEditor> editor;
+
+    void SetUp() override
+    {
+        uitest::WindowTest::SetUp();
+        if (! IsSkipped())
+            editor = std::make_unique<StandInEditor>();
+    }
 
     ~GameWindowFixture() override
     {

@@ -129,11 +129,7 @@ namespace
     void drawProductLogo (juce::Graphics& g)
     {
         // A badge with a coil, then the name and a line of what it is.
-        const Rectangle<float> badge { 12.0f, 9.0f, 32.0f, 32.0f };
-        g.setGradientFill ({ colours::spring.brighter (0.1f), 0.0f, badge.getY(), colours::spring.darker (0.35f), 0.0f, badge.getBottom(), false });
-        g.fillRoundedRectangle (badge, 7.0f);
-        g.setColour (juce::Colour (0xff1b1c1f));
-        g.strokePath (springCoil (badge.reduced (6.0f, 9.0f), 4), juce::PathStrokeType (2.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        drawProductBadge (g, { 12.0f, 9.0f, 32.0f, 32.0f });
 
         drawCaption (g, "Lorvane", { 52.0f, 5.0f, 120.0f, 28.0f }, sansBold (26.0f), colours::caption, juce::Justification::centredLeft);
         const auto nameWidth = sansBold (26.0f).getStringWidthFloat ("Lorvane");

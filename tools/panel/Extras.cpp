@@ -8,18 +8,6 @@ namespace
 {
     using juce::Rectangle;
 
-    void drawBadge (juce::Graphics& g, Rectangle<float> badge)
-    {
-        const auto corner = badge.getWidth() * 0.22f;
-        g.setGradientFill ({ colours::spring.brighter (0.1f), 0.0f, badge.getY(),
-                             colours::spring.darker (0.35f), 0.0f, badge.getBottom(), false });
-        g.fillRoundedRectangle (badge, corner);
-        g.setColour (juce::Colour (0xff1b1c1f));
-        const auto stroke = badge.getWidth() * 0.07f;
-        g.strokePath (springCoil (badge.reduced (badge.getWidth() * 0.19f, badge.getHeight() * 0.28f), 4),
-                      juce::PathStrokeType (stroke, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-    }
-
     //==============================================================================
     // The title picture's block letters: 6 x 7 cells with doubled upright strokes ('-' is 3
     // wide), so the name reads bold at the game's size.
@@ -87,7 +75,7 @@ juce::Image drawAboutPicture()
     g.drawRoundedRectangle (card.reduced (0.5f), 12.0f, 1.0f);
 
     // Product logo.
-    drawBadge (g, { 84.0f, 66.0f, 72.0f, 72.0f });
+    drawProductBadge (g, { 84.0f, 66.0f, 72.0f, 72.0f });
     const auto nameFont = sansBold (52.0f);
     drawCaption (g, "Lorvane", { 178.0f, 60.0f, 400.0f, 56.0f }, nameFont, colours::caption, juce::Justification::centredLeft);
     drawCaption (g, "-Q", { 178.0f + nameFont.getStringWidthFloat ("Lorvane"), 60.0f, 100.0f, 56.0f }, nameFont,
@@ -139,7 +127,7 @@ juce::Image drawIcon()
     juce::Graphics g (image);
     g.setGradientFill ({ colours::panelTop, 0.0f, 0.0f, colours::panelBottom.darker (0.3f), 0.0f, 128.0f, false });
     g.fillAll();
-    drawBadge (g, { 12.0f, 12.0f, 104.0f, 104.0f });
+    drawProductBadge (g, { 12.0f, 12.0f, 104.0f, 104.0f });
     return image;
 }
 

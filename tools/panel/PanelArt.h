@@ -127,6 +127,9 @@ std::array<double, 20> defaultValues();
 // Small drawing helpers shared by the image functions.
 void drawCaption (juce::Graphics&, const juce::String& text, juce::Rectangle<float> area,
                   juce::Font font, juce::Colour colour, juce::Justification = juce::Justification::centred);
-juce::Path springCoil (juce::Rectangle<float> area, int turns);
+void drawSpringCoil (juce::Graphics&, juce::Rectangle<float> area, int turns, float thickness,
+                     juce::Colour front, juce::Colour back);
+// The product's badge: an amber tile with a dark coil (header, About picture, icon).
+void drawProductBadge (juce::Graphics&, juce::Rectangle<float> badge);
 juce::Image opaqueCopy (const juce::Image& source, juce::Rectangle<int> area);
 } // namespace panelart
