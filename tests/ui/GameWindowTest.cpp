@@ -3,13 +3,13 @@
 
 #include "WindowTestSupport.h"
 
-using GameWindowTest = GameWindowFixture;
+using GameWindowTest = AboutScreenTest;
 
 TEST_F (GameWindowTest, TheCornerOpensOneCentredAlwaysOnTopWindowWithTheTitleScreen)
 {
     auto* window = openGame();
     ASSERT_NE (window, nullptr);
-    EXPECT_FALSE (editor->aboutScreen.isVisible());
+    EXPECT_FALSE (aboutScreen->isVisible());
 
     EXPECT_EQ (window->getName(), "Lorvane-Q");
     EXPECT_TRUE (window->isOnDesktop());
@@ -37,9 +37,9 @@ TEST_F (GameWindowTest, TheCornerOpensOneCentredAlwaysOnTopWindowWithTheTitleScr
 
     // The About screen again: its corner brings the same window to the front.
     openGame();
-    EXPECT_FALSE (editor->aboutScreen.isVisible());
+    EXPECT_FALSE (aboutScreen->isVisible());
     EXPECT_EQ (GameWindowHandle::getGameWindow(), window);
-    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), 2);
+    EXPECT_EQ (gameWindowsOnDesktop(), 1);
 }
 
 TEST_F (GameWindowTest, ResizingKeepsFourToThreeBetweenOnceAndTwiceTheSize)
@@ -91,12 +91,12 @@ TEST_F (GameWindowTest, KeysPlayTheGameAndModifiedKeysAreUsedUp)
         EXPECT_NE (game.getState().rotation, rotation);
 
     // The frames run: the piece steps down, and down makes it fall fast.
-    ASSERT_TRUE (runMessagesUntil ([&] { return game.getState().row >= 0; }));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return game.getState().row >= 0; }));
     const auto row = game.getState().row;
     for (int i = 0; i < 6; ++i)
     {
         pressKey (*window, juce::KeyPress (juce::KeyPress::downKey));
-        runMessages (70);
+        uitest::pumpMessages (70);
     }
     EXPECT_GE (game.getState().row, row + 4);
 
@@ -104,7 +104,7 @@ TEST_F (GameWindowTest, KeysPlayTheGameAndModifiedKeysAreUsedUp)
     const auto& state = game.getState();
     const auto colour = juce::Colour (rgb565ToArgb (rgb888To565 (pieceTable[static_cast<std::size_t> (state.currentPiece)].colour))).getARGB();
     bool pieceOnScreen = false;
-    runMessages (40);
+    uitest::pumpMessages (40);
     auto* lcd = window->getSimulator();
     const auto shot = lcd->createComponentSnapshot (lcd->getLocalBounds(), true, 1.0f);
     for (int y = 0; y < lcd->getHeight(); y += 2)
@@ -123,10 +123,10 @@ TEST_F (GameWindowTest, EscapeClosesTheWindowAndStopsTheGame)
     EXPECT_TRUE (pressKey (*window, juce::KeyPress (juce::KeyPress::escapeKey)));
     EXPECT_FALSE (window->isVisible());
 
-    EXPECT_TRUE (runMessagesUntil ([] { return GameWindowHandle::getGameWindow() == nullptr; }));
+    EXPECT_TRUE (pumpMessagesUntil ([] { return GameWindowHandle::getGameWindow() == nullptr; }));
     EXPECT_FALSE (sharedEasterEggGame().isRunning());
     EXPECT_FALSE (currentLcdFrameBuffer().isValid());
-    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), 1);
+    EXPECT_EQ (gameWindowsOnDesktop(), 0);
 
     // The corner opens a new one.
     EXPECT_NE (openGame(), nullptr);
@@ -140,13 +140,14 @@ TEST_F (GameWindowTest, TheCloseButtonDeletesTheWindow)
     ASSERT_NE (closeButton, nullptr);
 
     closeButton->triggerClick();
-    EXPECT_TRUE (runMessagesUntil ([] { return GameWindowHandle::getGameWindow() == nullptr; }));
+    EXPECT_TRUE (pumpMessagesUntil ([] { return GameWindowHandle::getGameWindow() == nullptr; }));
     EXPECT_FALSE (currentLcdFrameBuffer().isValid());
 }
 
 TEST_F (GameWindowTest, TheWindowClosesWithTheLastEditorAndLeavesNoTimerRunning)
 {
-    auto second = std::make_unique<StandInEditor> (juce::Point<int> (0, 0));
+    // Another editor's About screen.
+    auto second = std::make_unique<WejAboutScreen>();
     auto* window = openGame();
     ASSERT_NE (window, nullptr);
     pressKey (*window, juce::KeyPress (juce::KeyPress::spaceKey));
@@ -154,20 +155,20 @@ TEST_F (GameWindowTest, TheWindowClosesWithTheLastEditorAndLeavesNoTimerRunning)
     EXPECT_EQ (GameWindowHandle::getHolderCount(), 2);
 
     // The editor that opened it goes: another editor is still open, and so is the game.
-    editor.reset();
+    aboutScreen.reset();
     EXPECT_EQ (GameWindowHandle::getGameWindow(), window);
     EXPECT_TRUE (sharedEasterEggGame().isRunning());
 
     second.reset();
     EXPECT_EQ (GameWindowHandle::getHolderCount(), 0);
     EXPECT_EQ (GameWindowHandle::getGameWindow(), nullptr);
-    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), 0);
+    EXPECT_EQ (gameWindowsOnDesktop(), 0);
     EXPECT_FALSE (sharedEasterEggGame().isRunning());
     EXPECT_FALSE (currentLcdFrameBuffer().isValid());
 
     // No frame runs any more.
     const auto state = sharedEasterEggGame().getState();
-    runMessages (200);
+    uitest::pumpMessages (200);
     EXPECT_EQ (sharedEasterEggGame().getState().frameCounter, state.frameCounter);
     EXPECT_EQ (sharedEasterEggGame().getState().row, state.row);
 }

@@ -2,7 +2,7 @@
 
 #include "WindowTestSupport.h"
 
-using WejAboutScreenTest = uitest::WindowTest;
+using WejAboutScreenTest = AboutScreenTest;
 
 namespace
 {
@@ -49,8 +49,7 @@ TEST_F (WejAboutScreenTest, IsLaidOutToItsSizeWithTheVersionLineUnderThePanel)
 
 TEST_F (WejAboutScreenTest, ShowWritesTheVersionAndBuildDateAndFadesIn)
 {
-    StandInEditor editor;
-    auto& screen = editor.aboutScreen;
+    auto& screen = *aboutScreen;
     EXPECT_FALSE (screen.isVisible());
 
     screen.show();
@@ -61,11 +60,11 @@ TEST_F (WejAboutScreenTest, ShowWritesTheVersionAndBuildDateAndFadesIn)
     EXPECT_TRUE (screen.isVisible());
     EXPECT_EQ (editor.getIndexOfChildComponent (&screen), editor.getNumChildComponents() - 1);
 
-    EXPECT_TRUE (runMessagesUntil ([&] { return screen.getAlpha() == 1.0f; }));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return screen.getAlpha() == 1.0f; }));
 
     // Shown again while fully shown: nothing flickers, it stays in front.
     screen.show();
-    runMessages (50);
+    uitest::pumpMessages (50);
     EXPECT_TRUE (screen.isVisible());
     EXPECT_EQ (screen.getAlpha(), 1.0f);
 }
@@ -87,55 +86,51 @@ TEST_F (WejAboutScreenTest, AnyClickFadesItOutAndOnlyTheCornerOpensTheGame)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.position.toString());
-        {
-            StandInEditor editor;
-            auto& screen = editor.aboutScreen;
-            screen.show();
-            ASSERT_TRUE (runMessagesUntil ([&] { return screen.getAlpha() == 1.0f; }));
+        showAboutScreen();
 
-            click (screen, c.position, c.button);
-            EXPECT_FALSE (screen.isVisible());
-            EXPECT_EQ (GameWindowHandle::getGameWindow() != nullptr, c.opensGame);
-            runMessages (20);
-        }
-        EXPECT_EQ (GameWindowHandle::getGameWindow(), nullptr);
+        click (*aboutScreen, c.position, c.button);
+        EXPECT_FALSE (aboutScreen->isVisible());
+        auto* window = GameWindowHandle::getGameWindow();
+        EXPECT_EQ (window != nullptr, c.opensGame);
+
+        if (window != nullptr)
+            window->closeButtonPressed();
+        EXPECT_EQ (gameWindowsOnDesktop(), 0);
     }
 }
 
 TEST_F (WejAboutScreenTest, AClickOnTheVersionLineLeavesItShown)
 {
-    StandInEditor editor;
-    auto& screen = editor.aboutScreen;
-    screen.show();
-    ASSERT_TRUE (runMessagesUntil ([&] { return screen.getAlpha() == 1.0f; }));
-
-    click (screen, { 400, 390 });
-    EXPECT_TRUE (screen.isVisible());
-    click (screen, { 400, 370 });
-    EXPECT_FALSE (screen.isVisible());
+    showAboutScreen();
+    click (*aboutScreen, { 400, 390 });
+    EXPECT_TRUE (aboutScreen->isVisible());
+    click (*aboutScreen, { 400, 370 });
+    EXPECT_FALSE (aboutScreen->isVisible());
 }
 
 TEST_F (WejAboutScreenTest, PaintsTheAboutPictureUnscaled)
 {
-    StandInEditor editor;
-    editor.aboutScreen.setVisible (true);
     const auto picture = juce::ImageCache::getFromMemory (BinaryData::LorvaneQ_About_png, BinaryData::LorvaneQ_About_pngSize);
     ASSERT_TRUE (picture.isValid());
     EXPECT_EQ (picture.getWidth(), 800);
     EXPECT_EQ (picture.getHeight(), 430);
 
-    // The picture lies unscaled over the editor's grey: transparent around the panel,
-    // dark on it, the yellow mark in the corner.
+    // The picture lies unscaled over the editor: transparent around the panel, dark on
+    // it, the yellow mark in the corner.
+    const auto before = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
+    aboutScreen->setVisible (true);
     const auto shot = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
-    for (const auto& [x, y] : std::vector<std::pair<int, int>> { { 10, 10 }, { 100, 390 }, { 400, 200 }, { 785, 415 }, { 795, 425 } })
+
+    for (const auto& [x, y] : std::vector<std::pair<int, int>> { { 100, 10 }, { 100, 390 }, { 400, 200 }, { 785, 415 }, { 795, 425 } })
     {
-        const auto expected = juce::Colour (0xff30343a).overlaidWith (picture.getPixelAt (x, y));
+        const auto expected = before.getPixelAt (x, y).overlaidWith (picture.getPixelAt (x, y));
         const auto actual = shot.getPixelAt (x, y);
         EXPECT_NEAR (actual.getRed(), expected.getRed(), 2) << x << ", " << y;
         EXPECT_NEAR (actual.getGreen(), expected.getGreen(), 2) << x << ", " << y;
         EXPECT_NEAR (actual.getBlue(), expected.getBlue(), 2) << x << ", " << y;
     }
-    EXPECT_EQ (shot.getPixelAt (10, 10).getARGB(), 0xff30343au);
+    EXPECT_EQ (shot.getPixelAt (100, 10), before.getPixelAt (100, 10));
+    EXPECT_NE (shot.getPixelAt (400, 200), before.getPixelAt (400, 200));
 }
 
 // Run by ctest a second time with no display at all (DISPLAY unset).

@@ -1,9 +1,9 @@
 #pragma once
 
-// Fixtures for the About screen and game window tests: a stand-in for the editor (an
-// 800 x 430 desktop window holding an About screen the way the editor does), the message
-// loop run until something holds, and mouse clicks and key presses delivered through the
-// window's peer as the framework delivers real ones.
+// Fixtures for the About screen and game window tests: the stand-in editor holding an
+// About screen the way the editor does, the message loop run until something holds, and
+// mouse clicks and key presses delivered through the window's peer as the framework
+// delivers real ones.
 
 #include "BinaryData.h"
 #include "EasterEggWindow.h"
@@ -18,17 +18,11 @@
 #include <functional>
 #include <memory>
 
-// Runs the message loop for the given time.
-inline void runMessages (int milliseconds)
-{
-    uitest::pumpMessages (milliseconds);
-}
-
 // Runs the message loop until the condition holds, at most for two seconds.
-inline bool runMessagesUntil (const std::function<bool()>& condition)
+inline bool pumpMessagesUntil (const std::function<bool()>& condition)
 {
     for (int waited = 0; waited < 2000 && ! condition(); waited += 10)
-        runMessages (10);
+        uitest::pumpMessages (10);
     return condition();
 }
 
@@ -48,51 +42,54 @@ inline bool pressKey (juce::Component& window, const juce::KeyPress& key)
     return peer != nullptr && peer->handleKeyPress (key);
 }
 
-// What an editor is to the About screen: its parent, 800 x 430, with the screen as a
-// hidden child at (0, 0) laid out to the editor's size. By default it lies at the bottom
-// right of the 1280 x 1024 test display, its corner clear of the centred game window.
-class StandInEditor : public juce::Component
+// How many game windows are on the desktop.
+inline int gameWindowsOnDesktop()
 {
-public:
-    explicit StandInEditor (juce::Point<int> position = { 460, 560 })
+    int count = 0;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        count += dynamic_cast<EasterEggWindow*> (desktop.getComponent (i)) != nullptr ? 1 : 0;
+    return count;
+}
+
+// The stand-in editor with an About screen over it, as the editor holds one: laid out to
+// the editor's size and added as a hidden child. The editor lies at the bottom right of
+// the 1280 x 1024 test display, so its corner stays clear of the centred game window.
+class AboutScreenTest : public uitest::WindowTest
+{
+protected:
+    void addChildren() override
     {
-        setSize (800, 430);
-        aboutScreen.setSizeAndLayout (800, 430);
-        addChildComponent (aboutScreen);
-        setOpaque (true);
-        addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-        setTopLeftPosition (position);
-        setVisible (true);
+        aboutScreen->setSizeAndLayout (editor.getWidth(), editor.getHeight());
+        editor.addChildComponent (*aboutScreen);
     }
-
-    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff30343a)); }
-
-    WejAboutScreen aboutScreen;
-};
-
-// Opens the game window through a stand-in editor's About screen, as a user does.
-struct GameWindowFixture : uitest::WindowTest
-{
-    std::unique_ptr<StandInEditor> editor;
 
     void SetUp() override
     {
         uitest::WindowTest::SetUp();
         if (! IsSkipped())
-            editor = std::make_unique<StandInEditor>();
+            editor.setTopLeftPosition (460, 560);
     }
 
-    ~GameWindowFixture() override
+    void TearDown() override
     {
-        editor.reset();
-        runMessages (20);
+        aboutScreen.reset();
+        uitest::pumpMessages (20);
     }
 
+    void showAboutScreen()
+    {
+        aboutScreen->show();
+        ASSERT_TRUE (pumpMessagesUntil ([this] { return aboutScreen->getAlpha() == 1.0f; }));
+    }
+
+    // Opens the game window as a user does: the About screen, then its corner.
     EasterEggWindow* openGame()
     {
-        editor->aboutScreen.show();
-        runMessagesUntil ([this] { return editor->aboutScreen.getAlpha() == 1.0f; });
-        click (editor->aboutScreen, { 790, 420 });
+        showAboutScreen();
+        click (*aboutScreen, { 790, 420 });
         return GameWindowHandle::getGameWindow();
     }
+
+    std::unique_ptr<WejAboutScreen> aboutScreen = std::make_unique<WejAboutScreen>();
 };
