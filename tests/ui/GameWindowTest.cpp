@@ -172,3 +172,37 @@ TEST_F (GameWindowTest, TheWindowClosesWithTheLastEditorAndLeavesNoTimerRunning)
     EXPECT_EQ (sharedEasterEggGame().getState().frameCounter, state.frameCounter);
     EXPECT_EQ (sharedEasterEggGame().getState().row, state.row);
 }
+
+TEST_F (GameWindowTest, PaintingTakesNoKeyboardFocusAndTwoSimulatorsShareOneBuffer)
+{
+    auto* window = openGame();
+    ASSERT_NE (window, nullptr);
+    auto* lcd = window->getSimulator();
+
+    // Something else takes the keyboard; the game's frames repaint without taking it back.
+    juce::TextEditor text;
+    text.setBounds (100, 100, 200, 24);
+    editor.addAndMakeVisible (text);
+    editor.toFront (true);
+    text.grabKeyboardFocus();
+    ASSERT_TRUE (text.hasKeyboardFocus (false));
+    lcd->createComponentSnapshot (lcd->getLocalBounds());
+    uitest::pumpMessages (150);
+    EXPECT_TRUE (text.hasKeyboardFocus (false));
+    EXPECT_FALSE (lcd->hasKeyboardFocus (false));
+
+    // A click on the game gives it the keyboard.
+    click (*lcd, { 100, 100 });
+    EXPECT_TRUE (lcd->hasKeyboardFocus (false));
+
+    // A second simulator shares the frame buffer, which outlives the first of the two.
+    {
+        LCD_Simulator second;
+        EXPECT_TRUE (currentLcdFrameBuffer().isValid());
+    }
+    ASSERT_TRUE (currentLcdFrameBuffer().isValid());
+    lcdFillRect (0, 0, 320, 240, rgb565::red);
+    uitest::pumpMessages (100);
+    const auto shot = lcd->createComponentSnapshot (lcd->getLocalBounds());
+    EXPECT_EQ (shot.getPixelAt (lcd->getWidth() / 2, lcd->getHeight() / 2).getARGB(), 0xfff80000u);
+}
