@@ -578,17 +578,9 @@ namespace
         // A click with the given button, sent through the window's peer.
         static void clickWith (juce::Component& target, juce::ModifierKeys::Flags button)
         {
-            auto* peer = target.getPeer();
-            ASSERT_NE (peer, nullptr);
-            const auto position = peer->getComponent().getLocalPoint (&target, target.getLocalBounds().getCentre()).toFloat();
-
-            for (const auto modifiers : { juce::ModifierKeys(), juce::ModifierKeys (button), juce::ModifierKeys() })
-            {
-                juce::ModifierKeys::currentModifiers = modifiers;
-                peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, modifiers,
-                                        juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                        juce::Time::currentTimeMillis());
-            }
+            const auto centre = target.getLocalBounds().getCentre();
+            pressMouse (target, centre, button);
+            releaseMouse (target, centre);
         }
 
         static constexpr const char* knobIds[] { "Spr_LoP", "Dig_Rsz", "Routing", "Spr_lop" };
