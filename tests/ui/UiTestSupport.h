@@ -48,7 +48,8 @@ namespace uitest
         int probeClicks = 0;
     };
 
-    // Window tests need an X display; without one they are skipped.
+    // A test in a window: the stand-in editor on the desktop, with the children that
+    // addChildren puts into it. Without an X display the test is skipped.
     class WindowTest : public ::testing::Test
     {
     protected:
@@ -56,7 +57,14 @@ namespace uitest
         {
             if (std::getenv ("DISPLAY") == nullptr)
                 GTEST_SKIP() << "needs an X display (tools/test.sh runs the tests under Xvfb)";
+
+            addChildren();
+            editor.showOnDesktop();
         }
+
+        virtual void addChildren() {}
+
+        EditorStandIn editor;
     };
 
     // Mouse input through the peer of the component's window, as the platform layer
