@@ -15,16 +15,11 @@ namespace
     class UpdateResultDialogTest : public WindowTest
     {
     protected:
-        void SetUp() override
+        void addChildren() override
         {
-            WindowTest::SetUp();
-            if (IsSkipped())
-                return;
-
             dialog.setLayout (600, 210, 150);
-            window.addChildComponent (dialog);
+            editor.addChildComponent (dialog);
             dialog.centreWithSize (600, 210);
-            window.showOnDesktop();
         }
 
         void TearDown() override
@@ -57,7 +52,6 @@ namespace
         TemporaryHome home { true };
         LorvaneqAudioProcessor processor;
         PromptsStandIn prompts;
-        EditorStandIn window;
         InnerDialog dialog;
     };
 }

@@ -77,10 +77,8 @@ TEST_F (WejSettingsPanelTest, ATickTakesEffectAtOnceAndTheFileIsWrittenWhenThePa
     processor->setGlobalSetting (receiveMidiProgramSetting, 0);
     processor->saveSettings();
 
-    EditorStandIn window;
     auto panel = std::make_unique<WejSettingsPanel> (processor.get());
-    window.addAndMakeVisible (*panel);
-    window.showOnDesktop();
+    editor.addAndMakeVisible (*panel);
 
     click (*panel->findChildWithID ("glb_svu"));
     click (*panel->findChildWithID ("glb_rpc"));
@@ -104,10 +102,8 @@ TEST_F (WejSettingsPanelTest, ATickTakesEffectAtOnceAndTheFileIsWrittenWhenThePa
 
 TEST_F (WejSettingsPanelTest, CloseCallsTheOwnersHandlerAndClosesEvenWithoutOne)
 {
-    EditorStandIn window;
     WejSettingsPanel panel (processor.get());
-    window.addAndMakeVisible (panel);
-    window.showOnDesktop();
+    editor.addAndMakeVisible (panel);
 
     int closes = 0;
     panel.onClose = [&] { ++closes; };
@@ -145,10 +141,8 @@ TEST_F (WejSettingsPanelTest, AWiderRangeGivesADropDownListWithItsLabel)
     };
     processor->setGlobalSetting (receiveMidiProgramSetting, 3);
 
-    EditorStandIn window;
     WejSettingsPanel panel (processor.get(), table);
-    window.addAndMakeVisible (panel);
-    window.showOnDesktop();
+    editor.addAndMakeVisible (panel);
 
     auto* combo = dynamic_cast<juce::ComboBox*> (panel.findChildWithID ("glb_rpc"));
     ASSERT_NE (combo, nullptr);
