@@ -1,5 +1,7 @@
 #include "CContextMenu.h"
 
+#include "UserPrompts.h"
+
 namespace
 {
     const juce::Colour learnItemColour { 0xffee1100 };
@@ -11,57 +13,16 @@ namespace
     // The entry of a parameter that no controller drives: any channel, full range.
     constexpr MidiMapEntry unassignedEntry { -1, 0, 0, 127 };
 
-    // Whether id is one of the count ids from first on; its offset from first then.
+    // Whether id is one of the count ids from first on.
     bool isInBlock (int id, int first, int count) noexcept
     {
         return id >= first && id < first + count;
     }
-
-    // The framework's own modal menu, message boxes and file browser, with no parent
-    // component and no callback: each returns once the user is done.
-    class FrameworkPrompts : public CContextMenu::UserPrompts
-    {
-    public:
-        int showMenu (const juce::PopupMenu& menu) override
-        {
-            auto shown = menu;
-            return shown.show();
-        }
-
-        bool askOkCancel (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
-                          const juce::String& firstButton, const juce::String& secondButton) override
-        {
-            return juce::AlertWindow::showOkCancelBox (icon, title, message, firstButton, secondButton, nullptr, nullptr);
-        }
-
-        void showMessage (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
-                          const juce::String& button) override
-        {
-            juce::AlertWindow::showMessageBox (icon, title, message, button, nullptr);
-        }
-
-        juce::File chooseFile (const juce::String& title, const juce::File& startingPoint, int browserFlags) override
-        {
-            juce::FileChooser chooser (title, startingPoint, "*", false, false, nullptr);
-
-            if (! chooser.showDialog (browserFlags, nullptr))
-                return {};
-
-            return chooser.getResult();
-        }
-    };
 }
 
 CContextMenu::CContextMenu (LorvaneqAudioProcessor& processor)
-    : CContextMenu (processor, std::make_shared<FrameworkPrompts>())
+    : audioProcessor (&processor)
 {
-}
-
-CContextMenu::CContextMenu (LorvaneqAudioProcessor& processor, std::shared_ptr<UserPrompts> promptsToUse)
-    : audioProcessor (&processor),
-      prompts (std::move (promptsToUse))
-{
-    jassert (prompts != nullptr);
 }
 
 CContextMenu::~CContextMenu()
@@ -155,9 +116,9 @@ void CContextMenu::showMidiLearnMenu (int parameterIndex)
     if (parameterIndex < 0 || parameterIndex >= numParameters)
         return;
 
+    auto menu = buildMidiLearnMenu (parameterIndex, audioProcessor->getMidiMapEntry (parameterIndex));
     const SafePointer<CContextMenu> self (this);
-    const auto keptPrompts = prompts;   // outlives this object should the host delete it meanwhile
-    const int chosenId = keptPrompts->showMenu (buildMidiLearnMenu (parameterIndex, audioProcessor->getMidiMapEntry (parameterIndex)));
+    const int chosenId = UserPrompts::current().showMenu (menu);
 
     if (stillThere (self))
         performMenuChoice (parameterIndex, chosenId);
@@ -226,8 +187,7 @@ void CContextMenu::performMenuChoice (int parameterIndex, int itemId)
 bool CContextMenu::confirm (const juce::String& title, const juce::String& message)
 {
     const SafePointer<CContextMenu> self (this);
-    const auto keptPrompts = prompts;
-    const bool yes = keptPrompts->askOkCancel (juce::MessageBoxIconType::QuestionIcon, title, message, "YES", "NO");
+    const bool yes = UserPrompts::current().askOkCancel (juce::MessageBoxIconType::QuestionIcon, title, message, "YES", "NO");
     return stillThere (self) && yes;
 }
 
@@ -241,10 +201,9 @@ void CContextMenu::runMidiLearn (int parameterIndex)
 
     // Meanwhile the audio thread learns every incoming control change into the entry.
     const SafePointer<CContextMenu> self (this);
-    const auto keptPrompts = prompts;
-    const bool done = keptPrompts->askOkCancel (juce::MessageBoxIconType::InfoIcon, "MIDI Learn",
-                                                "Move any controller on your MIDI device. Close this window when you're done.",
-                                                "OK, Done.", "Abort");
+    const bool done = UserPrompts::current().askOkCancel (juce::MessageBoxIconType::InfoIcon, "MIDI Learn",
+                                                          "Move any controller on your MIDI device. Close this window when you're done.",
+                                                          "OK, Done.", "Abort");
 
     // When the editor went meanwhile, the destructor has already ended the learn as aborted.
     // The control does not matter here: ending the learn touches only the processor.
@@ -269,34 +228,32 @@ void CContextMenu::finishMidiLearn (bool keepLearned)
 void CContextMenu::loadMidiMapFromFile()
 {
     const SafePointer<CContextMenu> self (this);
-    const auto keptPrompts = prompts;
-    const auto file = keptPrompts->chooseFile ("Open file...", juce::File::getCurrentWorkingDirectory(),
-                                               juce::FileBrowserComponent::openMode
-                                                   | juce::FileBrowserComponent::canSelectFiles);
+    const auto file = UserPrompts::current().chooseFile ({ "Open file...", juce::File::getCurrentWorkingDirectory(), "*",
+                                                           juce::FileBrowserComponent::openMode
+                                                               | juce::FileBrowserComponent::canSelectFiles });
 
     if (file == juce::File() || ! stillThere (self))
         return;
 
     // A file that is not a MIDI map leaves the map as it was.
     if (! audioProcessor->loadMidiMap (file.getFullPathName()))
-        keptPrompts->showMessage (juce::MessageBoxIconType::WarningIcon, "MIDI Map",
-                                  "This file does not contain a valid MIDI map", "Ouch...");
+        UserPrompts::current().showMessageBox (juce::MessageBoxIconType::WarningIcon, "MIDI Map",
+                                               "This file does not contain a valid MIDI map", "Ouch...");
 }
 
 void CContextMenu::saveMidiMapToFile()
 {
     const SafePointer<CContextMenu> self (this);
-    const auto keptPrompts = prompts;
-    const auto file = keptPrompts->chooseFile ("Save as...", juce::File::getCurrentWorkingDirectory().getChildFile ("MidiMap.xml"),
-                                               juce::FileBrowserComponent::saveMode
-                                                   | juce::FileBrowserComponent::canSelectFiles
-                                                   | juce::FileBrowserComponent::warnAboutOverwriting);
+    const auto file = UserPrompts::current().chooseFile ({ "Save as...", juce::File::getCurrentWorkingDirectory().getChildFile ("MidiMap.xml"), "*",
+                                                           juce::FileBrowserComponent::saveMode
+                                                               | juce::FileBrowserComponent::canSelectFiles
+                                                               | juce::FileBrowserComponent::warnAboutOverwriting });
 
     if (file == juce::File() || ! stillThere (self))
         return;
 
     // The name is used exactly as picked: no extension is added.
     if (! audioProcessor->saveMidiMap (file.getFullPathName()))
-        keptPrompts->showMessage (juce::MessageBoxIconType::WarningIcon, "MIDI Map",
-                                  "The MIDI map could not be saved to " + file.getFullPathName(), "Ouch...");
+        UserPrompts::current().showMessageBox (juce::MessageBoxIconType::WarningIcon, "MIDI Map",
+                                               "The MIDI map could not be saved to " + file.getFullPathName(), "Ouch...");
 }

@@ -4,8 +4,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <memory>
-
 // The MIDI-learn menu of the knobs and the routing LEDs. The editor owns one and makes it
 // a mouse listener of each such control, whose component ID is its parameter's id; it is
 // never shown itself. A right-button release on a control opens a pop-up menu for that
@@ -14,35 +12,13 @@
 // map from or to a file the user picks.
 //
 // Message thread only. The menu, its questions and the file choosers each run in a modal
-// loop, during which the host may close the editor and delete this object (and the
+// loop (through UserPrompts, which tests answer), during which the host may close the editor and delete this object (and the
 // control): after every such loop nothing is done unless both are still there. The map
 // changes only through the processor's whole-entry operations, so the audio thread never
 // reads an entry half-changed.
 class CContextMenu : public juce::Component
 {
 public:
-    // The modal calls the menu makes: the pop-up menu itself, the framework's message
-    // boxes and its own file browser. Tests answer in their place.
-    class UserPrompts
-    {
-    public:
-        virtual ~UserPrompts() = default;
-
-        // Shows the menu at the mouse position; the chosen item's id, or 0 when dismissed.
-        virtual int showMenu (const juce::PopupMenu& menu) = 0;
-        // A question with two buttons; true only for the first.
-        virtual bool askOkCancel (juce::MessageBoxIconType icon, const juce::String& title,
-                                  const juce::String& message, const juce::String& firstButton,
-                                  const juce::String& secondButton) = 0;
-        // A notice with one button.
-        virtual void showMessage (juce::MessageBoxIconType icon, const juce::String& title,
-                                  const juce::String& message, const juce::String& button) = 0;
-        // The file the user picks in the framework's own browser (juce::FileBrowserComponent
-        // flags), or juce::File() when none was picked.
-        virtual juce::File chooseFile (const juce::String& title, const juce::File& startingPoint,
-                                       int browserFlags) = 0;
-    };
-
     // The ids of the menu's items.
     enum ItemId
     {
@@ -59,9 +35,7 @@ public:
         saveMapId = 1006
     };
 
-    // Asks the user through the framework's own modal menu, boxes and file browser.
     explicit CContextMenu (LorvaneqAudioProcessor& processor);
-    CContextMenu (LorvaneqAudioProcessor& processor, std::shared_ptr<UserPrompts> promptsToUse);
     // Ends a MIDI learn whose box is still open as if it were aborted.
     ~CContextMenu() override;
 
@@ -106,9 +80,6 @@ private:
     // The control whose right-click opened the menu now running, if it came from one.
     juce::Component::SafePointer<juce::Component> menuControl;
     bool openedFromControl = false;
-    // Shared with each modal call in progress, so that it outlives this object if the
-    // host deletes the editor meanwhile.
-    std::shared_ptr<UserPrompts> prompts;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CContextMenu)
 };

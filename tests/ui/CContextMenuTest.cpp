@@ -1,10 +1,11 @@
 // The MIDI-learn menu of the knobs: its contents, what each choice does to the real
 // processor's MIDI map, MIDI learn with controllers in processed blocks, and MIDI map
-// files. The menu's modal calls are answered by a script, except in the last tests,
+// files. The menu's modal calls are answered by a stand-in, except in the last tests,
 // which open the framework's own menu and boxes in a real window.
 
 #include "CContextMenu.h"
 #include "FilmstripSlider.h"
+#include "PromptsStandIn.h"
 
 #include "TemporaryHome.h"
 #include "UiTestSupport.h"
@@ -12,7 +13,6 @@
 #include <array>
 #include <deque>
 #include <functional>
-#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -101,96 +101,6 @@ namespace
                  coloured ("Load MIDI Map from file", 1005, 0xff999900), coloured ("Save MIDI Map to file", 1006, 0xff999900) };
     }
 
-    //==============================================================================
-    // Answers the menu's modal calls from queues and records every call. duringCall[k]
-    // runs inside the k-th modal call (from 0), as things happen while a modal loop waits
-    // for the user.
-    struct ScriptedPrompts : public CContextMenu::UserPrompts
-    {
-        struct Box
-        {
-            juce::MessageBoxIconType icon;
-            juce::String title, message, firstButton, secondButton;
-        };
-
-        struct Chooser
-        {
-            juce::String title;
-            juce::File startingPoint;
-            int flags;
-        };
-
-        int showMenu (const juce::PopupMenu& menu) override
-        {
-            menusShown.push_back (rowsOf (menu));
-            enterModalCall();
-            return take (menuAnswers, 0);
-        }
-
-        bool askOkCancel (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
-                          const juce::String& firstButton, const juce::String& secondButton) override
-        {
-            questions.push_back ({ icon, title, message, firstButton, secondButton });
-            enterModalCall();
-            return take (questionAnswers, false);
-        }
-
-        void showMessage (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
-                          const juce::String& button) override
-        {
-            messages.push_back ({ icon, title, message, button, {} });
-            enterModalCall();
-        }
-
-        juce::File chooseFile (const juce::String& title, const juce::File& startingPoint, int flags) override
-        {
-            choosers.push_back ({ title, startingPoint, flags });
-            enterModalCall();
-            return take (fileAnswers, juce::File());
-        }
-
-        template <typename T>
-        static T take (std::deque<T>& answers, T otherwise)
-        {
-            if (answers.empty())
-                return otherwise;
-            auto answer = answers.front();
-            answers.pop_front();
-            return answer;
-        }
-
-        // Forgets every answer and record, for the next case.
-        void clear()
-        {
-            menuAnswers.clear();
-            questionAnswers.clear();
-            fileAnswers.clear();
-            duringCall.clear();
-            modalCalls = 0;
-            menusShown.clear();
-            questions.clear();
-            messages.clear();
-            choosers.clear();
-        }
-
-        void enterModalCall()
-        {
-            const auto found = duringCall.find (modalCalls++);
-            if (found != duringCall.end())
-                found->second();
-        }
-
-        std::deque<int> menuAnswers;
-        std::deque<bool> questionAnswers;
-        std::deque<juce::File> fileAnswers;
-        std::map<int, std::function<void()>> duringCall;
-        int modalCalls = 0;
-
-        std::vector<std::vector<MenuRow>> menusShown;
-        std::vector<Box> questions, messages;
-        std::vector<Chooser> choosers;
-    };
-
     // An entry per parameter that no case of these tests uses, so that every change shows.
     MidiMapEntry startingEntry (int index) { return { index + 50, 1 + index % 16, index, 127 - index }; }
 
@@ -240,10 +150,26 @@ namespace
             return sent;
         }
 
+        // New answers and records, in force from now on.
+        void freshPrompts()
+        {
+            prompts.reset();
+            prompts = std::make_unique<PromptsStandIn>();
+        }
+
+        // Runs action inside the modal call that comes after `calls` others.
+        void duringModalCall (int calls, std::function<void()> action)
+        {
+            if (calls == 0)
+                prompts->duringNextModalLoop = std::move (action);
+            else
+                prompts->duringNextModalLoop = [this, calls, action] { duringModalCall (calls - 1, action); };
+        }
+
         const TemporaryHome home { true };
         std::unique_ptr<LorvaneqAudioProcessor> processor = std::make_unique<LorvaneqAudioProcessor>();
-        std::shared_ptr<ScriptedPrompts> prompts = std::make_shared<ScriptedPrompts>();
-        std::unique_ptr<CContextMenu> menu = std::make_unique<CContextMenu> (*processor, prompts);
+        std::unique_ptr<PromptsStandIn> prompts = std::make_unique<PromptsStandIn>();
+        std::unique_ptr<CContextMenu> menu = std::make_unique<CContextMenu> (*processor);
     };
 
     //==============================================================================
@@ -357,7 +283,7 @@ namespace
             SCOPED_TRACE (c.name);
             for (int i = 0; i < numParameters; ++i)
                 processor->setMidiMapEntry (i, startingEntry (i));
-            prompts->clear();
+            freshPrompts();
             prompts->menuAnswers = { c.id };
             prompts->questionAnswers = c.answers;
 
@@ -366,8 +292,8 @@ namespace
             auto expected = startingEntries();
             c.change (expected);
             EXPECT_EQ (entries(), expected);
-            ASSERT_EQ (prompts->menusShown.size(), 1u);
-            EXPECT_EQ (prompts->menusShown[0][0].text, "Spring Timbre");
+            ASSERT_EQ (prompts->menusShown, 1);
+            EXPECT_EQ (rowsOf (prompts->lastMenu)[0].text, "Spring Timbre");
             ASSERT_EQ (prompts->questions.size(), c.question != nullptr ? 1u : 0u);
             if (c.question != nullptr)
             {
@@ -376,8 +302,8 @@ namespace
                 EXPECT_EQ (prompts->questions[0].firstButton, "YES");
                 EXPECT_EQ (prompts->questions[0].secondButton, "NO");
             }
-            EXPECT_TRUE (prompts->messages.empty());
-            EXPECT_TRUE (prompts->choosers.empty());
+            EXPECT_TRUE (prompts->messageBoxes.empty());
+            EXPECT_TRUE (prompts->fileChoices.empty());
             EXPECT_EQ (processor->getMidiLearnParameter(), -1);
         }
     }
@@ -393,7 +319,7 @@ namespace
 
         for (const auto& [id, message] : questions)
         {
-            prompts->clear();
+            freshPrompts();
             prompts->menuAnswers = { id };
             menu->showMidiLearnMenu (0);
             ASSERT_EQ (prompts->questions.size(), 1u);
@@ -412,16 +338,16 @@ namespace
         {
             SCOPED_TRACE (done ? "OK, Done." : "Abort");
             processor->setMidiMapEntry (11, { -1, 0, 0, 127 });
-            prompts->clear();
+            freshPrompts();
             prompts->menuAnswers = { CContextMenu::startMidiLearnId };
             prompts->questionAnswers = { done };
 
             std::vector<std::vector<int>> sent;
-            prompts->duringCall[1] = [&]
+            duringModalCall (1, [&]
             {
                 EXPECT_EQ (processor->getMidiLearnParameter(), 11);
                 sent = processBlockWith ({ juce::MidiMessage::controllerEvent (3, 74, 127) });
-            };
+            });
 
             menu->showMidiLearnMenu (11);
 
@@ -468,17 +394,18 @@ namespace
         prompts->fileAnswers = { file };
         menu->showMidiLearnMenu (0);
 
-        ASSERT_EQ (prompts->choosers.size(), 1u);
-        EXPECT_EQ (prompts->choosers[0].title, "Save as...");
-        EXPECT_EQ (prompts->choosers[0].startingPoint, juce::File::getCurrentWorkingDirectory().getChildFile ("MidiMap.xml"));
-        EXPECT_EQ (prompts->choosers[0].flags, juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+        ASSERT_EQ (prompts->fileChoices.size(), 1u);
+        EXPECT_EQ (prompts->fileChoices[0].title, "Save as...");
+        EXPECT_EQ (prompts->fileChoices[0].start, juce::File::getCurrentWorkingDirectory().getChildFile ("MidiMap.xml"));
+        EXPECT_EQ (prompts->fileChoices[0].flags, juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                                                    | juce::FileBrowserComponent::warnAboutOverwriting);
-        EXPECT_EQ (prompts->choosers[0].flags, 134);
+        EXPECT_EQ (prompts->fileChoices[0].flags, 134);
+        EXPECT_EQ (prompts->fileChoices[0].filePattern, "*");
         EXPECT_TRUE (file.existsAsFile());
-        EXPECT_TRUE (prompts->messages.empty());
+        EXPECT_TRUE (prompts->messageBoxes.empty());
 
         // Reset the whole map, then load the file back.
-        prompts->clear();
+        freshPrompts();
         prompts->menuAnswers = { CContextMenu::unassignAllId, CContextMenu::loadMapId };
         prompts->questionAnswers = { true };
         prompts->fileAnswers = { file };
@@ -487,11 +414,12 @@ namespace
         menu->showMidiLearnMenu (0);
 
         EXPECT_EQ (entries(), startingEntries());
-        ASSERT_EQ (prompts->choosers.size(), 1u);
-        EXPECT_EQ (prompts->choosers[0].title, "Open file...");
-        EXPECT_EQ (prompts->choosers[0].startingPoint, juce::File::getCurrentWorkingDirectory());
-        EXPECT_EQ (prompts->choosers[0].flags, 5);
-        EXPECT_TRUE (prompts->messages.empty());
+        ASSERT_EQ (prompts->fileChoices.size(), 1u);
+        EXPECT_EQ (prompts->fileChoices[0].title, "Open file...");
+        EXPECT_EQ (prompts->fileChoices[0].start, juce::File::getCurrentWorkingDirectory());
+        EXPECT_EQ (prompts->fileChoices[0].flags, 5);
+        EXPECT_EQ (prompts->fileChoices[0].filePattern, "*");
+        EXPECT_TRUE (prompts->messageBoxes.empty());
     }
 
     TEST_F (CContextMenuTest, AFileThatIsNotAMapWarnsAndLeavesTheMap)
@@ -505,23 +433,23 @@ namespace
         for (const auto* name : { "text.xml", "settings.xml", "cut.xml", "missing.xml" })
         {
             SCOPED_TRACE (name);
-            prompts->clear();
+            freshPrompts();
             prompts->fileAnswers = { folder.getChildFile (name) };
             menu->loadMidiMapFromFile();
 
             EXPECT_EQ (entries(), startingEntries());
-            ASSERT_EQ (prompts->messages.size(), 1u);
-            EXPECT_EQ (prompts->messages[0].icon, juce::MessageBoxIconType::WarningIcon);
-            EXPECT_EQ (prompts->messages[0].title, "MIDI Map");
-            EXPECT_EQ (prompts->messages[0].message, "This file does not contain a valid MIDI map");
-            EXPECT_EQ (prompts->messages[0].firstButton, "Ouch...");
+            ASSERT_EQ (prompts->messageBoxes.size(), 1u);
+            EXPECT_EQ (prompts->messageBoxes[0].icon, juce::MessageBoxIconType::WarningIcon);
+            EXPECT_EQ (prompts->messageBoxes[0].title, "MIDI Map");
+            EXPECT_EQ (prompts->messageBoxes[0].message, "This file does not contain a valid MIDI map");
+            EXPECT_EQ (prompts->messageBoxes[0].firstButton, "Ouch...");
         }
 
         // A cancelled chooser says nothing.
-        prompts->clear();
+        freshPrompts();
         menu->loadMidiMapFromFile();
-        EXPECT_EQ (prompts->choosers.size(), 1u);
-        EXPECT_TRUE (prompts->messages.empty());
+        EXPECT_EQ (prompts->fileChoices.size(), 1u);
+        EXPECT_TRUE (prompts->messageBoxes.empty());
         EXPECT_EQ (entries(), startingEntries());
     }
 
@@ -533,17 +461,17 @@ namespace
         prompts->fileAnswers = { taken };
         menu->saveMidiMapToFile();
 
-        ASSERT_EQ (prompts->messages.size(), 1u);
-        EXPECT_EQ (prompts->messages[0].icon, juce::MessageBoxIconType::WarningIcon);
-        EXPECT_EQ (prompts->messages[0].title, "MIDI Map");
-        EXPECT_TRUE (prompts->messages[0].message.startsWith ("The MIDI map could not be saved"));
-        EXPECT_TRUE (prompts->messages[0].message.contains (taken.getFullPathName()));
+        ASSERT_EQ (prompts->messageBoxes.size(), 1u);
+        EXPECT_EQ (prompts->messageBoxes[0].icon, juce::MessageBoxIconType::WarningIcon);
+        EXPECT_EQ (prompts->messageBoxes[0].title, "MIDI Map");
+        EXPECT_TRUE (prompts->messageBoxes[0].message.startsWith ("The MIDI map could not be saved"));
+        EXPECT_TRUE (prompts->messageBoxes[0].message.contains (taken.getFullPathName()));
         EXPECT_TRUE (taken.isDirectory());
 
         // A cancelled chooser writes and says nothing.
-        prompts->clear();
+        freshPrompts();
         menu->saveMidiMapToFile();
-        EXPECT_TRUE (prompts->messages.empty());
+        EXPECT_TRUE (prompts->messageBoxes.empty());
     }
 
     //==============================================================================
@@ -591,22 +519,22 @@ namespace
     TEST_F (CContextMenuWindowTest, ARightClickOpensTheMenuOfTheKnobsParameter)
     {
         clickWith (*knobs[0], juce::ModifierKeys::leftButtonModifier);
-        EXPECT_TRUE (prompts->menusShown.empty()) << "a left click opens nothing";
+        EXPECT_EQ (prompts->menusShown, 0) << "a left click opens nothing";
 
         clickWith (*knobs[3], juce::ModifierKeys::rightButtonModifier);
-        EXPECT_TRUE (prompts->menusShown.empty()) << "a component ID that names no parameter";
+        EXPECT_EQ (prompts->menusShown, 0) << "a component ID that names no parameter";
 
         const std::pair<size_t, const char*> opened[] = { { 0, "Spring Low Pass" }, { 1, "Digital Room Size" }, { 2, "Effect Routing" } };
         for (const auto& [knob, title] : opened)
         {
-            prompts->clear();
+            freshPrompts();
             clickWith (*knobs[knob], juce::ModifierKeys::rightButtonModifier);
-            ASSERT_EQ (prompts->menusShown.size(), 1u);
-            EXPECT_EQ (prompts->menusShown[0][0].text, title);
+            ASSERT_EQ (prompts->menusShown, 1);
+            EXPECT_EQ (rowsOf (prompts->lastMenu)[0].text, title);
         }
 
         // And the choice applies to that parameter.
-        prompts->clear();
+        freshPrompts();
         prompts->menuAnswers = { 200 + 21 };
         clickWith (*knobs[1], juce::ModifierKeys::rightButtonModifier);
         auto expected = startingEntries();
@@ -638,14 +566,14 @@ namespace
             {
                 SCOPED_TRACE (juce::String (c.name) + (menuGoes ? ", editor closed" : ", knob deleted"));
                 if (menu == nullptr)
-                    menu = std::make_unique<CContextMenu> (*processor, prompts);
+                    menu = std::make_unique<CContextMenu> (*processor);
                 knobs[0] = std::make_unique<FilmstripSlider>();
                 knobs[0]->setComponentID ("Spr_LoP");
                 knobs[0]->setBounds (100, 100, 60, 60);
                 knobs[0]->addMouseListener (menu.get(), false);
                 editor.addAndMakeVisible (*knobs[0]);
 
-                prompts->clear();
+                freshPrompts();
                 prompts->menuAnswers = c.menuAnswers;
                 prompts->questionAnswers = c.questionAnswers;
                 prompts->fileAnswers = c.fileAnswers;
@@ -656,7 +584,7 @@ namespace
                         menu.reset();
                     knobs[0].reset();
                 };
-                prompts->duringCall[c.modalCallsBeforeTheLoss] = loss;
+                duringModalCall (c.modalCallsBeforeTheLoss, loss);
 
                 const auto before = home.folder.getChildFile ("a map").loadFileAsString();
                 clickWith (*knobs[0], juce::ModifierKeys::rightButtonModifier);
@@ -664,7 +592,7 @@ namespace
                 EXPECT_EQ (knobs[0], nullptr) << "the loss happened";
                 EXPECT_EQ (entries(), startingEntries());
                 EXPECT_EQ (home.folder.getChildFile ("a map").loadFileAsString(), before);
-                EXPECT_TRUE (prompts->messages.empty());
+                EXPECT_TRUE (prompts->messageBoxes.empty());
             }
     }
 
@@ -672,13 +600,13 @@ namespace
     {
         prompts->menuAnswers = { CContextMenu::startMidiLearnId };
         prompts->questionAnswers = { true };
-        prompts->duringCall[1] = [this]
+        duringModalCall (1, [this]
         {
             processBlockWith ({ juce::MidiMessage::controllerEvent (2, 33, 64) });
             EXPECT_EQ (processor->getMidiMapEntry (0), (MidiMapEntry { 33, 2, 0, 127 }));
             menu.reset();
             knobs[0].reset();
-        };
+        });
 
         clickWith (*knobs[0], juce::ModifierKeys::rightButtonModifier);
 
@@ -694,7 +622,7 @@ namespace
     protected:
         void SetUp() override
         {
-            menu = std::make_unique<CContextMenu> (*processor);
+            prompts.reset();   // the framework's own prompts are in force
             CContextMenuWindowTest::SetUp();
         }
 
