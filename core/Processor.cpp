@@ -93,7 +93,7 @@ LorvaneqAudioProcessor::~LorvaneqAudioProcessor()
     updateWorker.stop();
 
     saveSettings();
-    saveMidiMap (midiMapFilePath);
+    (void) saveMidiMap (midiMapFilePath);
 
     const juce::ScopedLock lock (getCallbackLock());
     enginesBusy = true;
@@ -108,12 +108,6 @@ bool LorvaneqAudioProcessor::acceptsMidi() const             { return true; }
 bool LorvaneqAudioProcessor::producesMidi() const            { return true; }
 bool LorvaneqAudioProcessor::isMidiEffect() const            { return false; }
 bool LorvaneqAudioProcessor::hasEditor() const               { return true; }
-
-juce::AudioProcessorEditor* LorvaneqAudioProcessor::createEditor()
-{
-    // The framework's generic editor stands in until the own editor exists.
-    return new juce::GenericAudioProcessorEditor (*this);
-}
 
 bool LorvaneqAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
@@ -248,6 +242,16 @@ void LorvaneqAudioProcessor::applyPendingChanges() noexcept
     const float kickVelocity = pendingKickVelocity.exchange (0.0f);
     if (kickVelocity > 0.0f)
         engine->kickSpring (juce::jmin (kickVelocity, 1.0f));
+}
+
+LorvaneqAudioProcessor::MeterLevels LorvaneqAudioProcessor::getMeterLevels() const noexcept
+{
+    if (enginesBusy.load())
+        return {};
+
+    return { springMeterLevel.load (std::memory_order_relaxed),
+             digitalMeterLevel.load (std::memory_order_relaxed),
+             inputMeterLevel.load (std::memory_order_relaxed) };
 }
 
 void LorvaneqAudioProcessor::publishMeterLevels() noexcept

@@ -18,6 +18,14 @@
 
 namespace
 {
+    // A window listed by XQueryTree may be gone by the time it is asked about (programs
+    // create and destroy short-lived windows while they start): such a request fails with
+    // BadWindow, which must not end this helper. Xlib's default handler exits the process.
+    int ignoreXError (Display*, XErrorEvent*)
+    {
+        return 0;
+    }
+
     // The window's title from _NET_WM_NAME, else WM_NAME, whatever text type it is stored as.
     std::string titleOf (Display* display, Window window)
     {
@@ -83,9 +91,7 @@ int main (int argc, char** argv)
         return 1;
     }
 
-    // A window can go away between being listed and being read (programs under Wine make
-    // and destroy helper windows as they start): such errors only mean "not this one".
-    XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
+    XSetErrorHandler (ignoreXError);
 
     const Atom protocols = XInternAtom (display, "WM_PROTOCOLS", False);
     const Atom deleteWindow = XInternAtom (display, "WM_DELETE_WINDOW", False);
