@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Filmstrip.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // A button drawn from a strip of two stacked frames: up, and down while pressed. Being
@@ -16,19 +18,15 @@ public:
     // draws nothing but still takes clicks.
     void setFilmstripImage (juce::Image image);
 
-    int getFrameCount() const noexcept  { return frameCount; }
-    int getFrameWidth() const noexcept  { return frameWidth; }
-    int getFrameHeight() const noexcept { return frameHeight; }
+    int getFrameCount() const noexcept  { return filmstrip.frameCount; }
+    int getFrameWidth() const noexcept  { return filmstrip.frameWidth; }
+    int getFrameHeight() const noexcept { return filmstrip.frameHeight; }
 
 protected:
     void paintButton (juce::Graphics& g, bool isHighlighted, bool isDown) override;
 
 private:
-    juce::Image filmstrip;
-    int frameCount = 0;
-    bool horizontalStrip = true;
-    int frameWidth = 0;
-    int frameHeight = 0;
+    Filmstrip filmstrip;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FilmstripButton)
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Filmstrip.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // A slider drawn as one frame of a stacked image strip: the parameter knobs (97 frames)
@@ -23,18 +25,12 @@ public:
     // the suffix equal to the parameter's value text.
     juce::String getTextFromValue (double value) override;
 
-    int getFrameCount() const noexcept  { return frameCount; }
-    int getFrameWidth() const noexcept  { return frameWidth; }
-    int getFrameHeight() const noexcept { return frameHeight; }
+    int getFrameCount() const noexcept  { return filmstrip.frameCount; }
+    int getFrameWidth() const noexcept  { return filmstrip.frameWidth; }
+    int getFrameHeight() const noexcept { return filmstrip.frameHeight; }
 
 private:
-    juce::Image filmstrip;
-    int frameCount = 0;
-    // Every strip is stacked: the flag is set by construction and cleared by the first
-    // image, and nothing draws without an image.
-    bool horizontalStrip = true;
-    int frameWidth = 0;
-    int frameHeight = 0;
+    Filmstrip filmstrip;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FilmstripSlider)
 };

@@ -12,26 +12,15 @@ ThreeStatePushButton::~ThreeStatePushButton() = default;
 
 void ThreeStatePushButton::setFilmstripImage (juce::Image image)
 {
-    filmstrip = std::move (image);
-
-    if (filmstrip.isValid())
-    {
-        frameHeight = FilmstripFrames::frameHeightOf (filmstrip.getHeight(), frameCount);
-        frameWidth = filmstrip.getWidth();
-    }
-
+    filmstrip.setImage (std::move (image), 3);
     repaint();
 }
 
 void ThreeStatePushButton::paintButton (juce::Graphics& g, bool isHighlighted, bool isDown)
 {
-    if (! filmstrip.isValid())
+    if (! filmstrip.hasFrames())
         return;
 
-    const auto source = FilmstripFrames::frameArea (FilmstripFrames::threeStateFrame (isHighlighted, isDown),
-                                                    frameWidth, frameHeight);
-
-    g.drawImage (filmstrip,
-                 0, 0, frameWidth, frameHeight,
-                 source.getX(), source.getY(), source.getWidth(), source.getHeight());
+    filmstrip.drawFrame (g, FilmstripFrames::threeStateFrame (isHighlighted, isDown),
+                         { filmstrip.frameWidth, filmstrip.frameHeight });
 }

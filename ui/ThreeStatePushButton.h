@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Filmstrip.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // A button drawn from a strip of three stacked frames (normal, under the mouse, pressed)
@@ -16,18 +18,14 @@ public:
     // button draws nothing, but it still takes clicks.
     void setFilmstripImage (juce::Image image);
 
-    int getFrameWidth() const noexcept  { return frameWidth; }
-    int getFrameHeight() const noexcept { return frameHeight; }
+    int getFrameWidth() const noexcept  { return filmstrip.frameWidth; }
+    int getFrameHeight() const noexcept { return filmstrip.frameHeight; }
 
 protected:
     void paintButton (juce::Graphics& g, bool isHighlighted, bool isDown) override;
 
 private:
-    static constexpr int frameCount = 3;
-
-    juce::Image filmstrip;
-    int frameWidth = 0;
-    int frameHeight = 0;
+    Filmstrip filmstrip;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ThreeStatePushButton)
 };

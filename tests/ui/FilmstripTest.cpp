@@ -130,16 +130,7 @@ namespace
     class FilmstripButtons : public WindowTest
     {
     protected:
-        void SetUp() override
-        {
-            WindowTest::SetUp();
-            if (IsSkipped())
-                return;
-
-            window.showOnDesktop();
-        }
-
-        EditorStandIn window;
+        EditorStandIn& window = editor;
     };
 
     TEST_F (FilmstripButtons, TwoFrameButtonShowsFrameOneOnlyWhilePressed)

@@ -14,17 +14,12 @@ namespace
     class InnerDialogTest : public WindowTest
     {
     protected:
-        void SetUp() override
+        void addChildren() override
         {
-            WindowTest::SetUp();
-            if (IsSkipped())
-                return;
-
             // Laid out and placed the way the editor does it.
             dialog.setLayout (600, 210, 150);
             editor.addChildComponent (dialog);
             dialog.centreWithSize (600, 210);
-            editor.showOnDesktop();
         }
 
         void TearDown() override
@@ -41,7 +36,6 @@ namespace
             return juce::ModalCallbackFunction::create ([this] (int answer) { answers.push_back (answer); });
         }
 
-        EditorStandIn editor;
         InnerDialog dialog;
         std::vector<int> answers;
     };
@@ -105,6 +99,8 @@ namespace
         const char* button;
         int expectedAnswer;
     };
+
+    void PrintTo (const AnswerCase& c, std::ostream* os) { *os << c.button << " button"; }
 
     class InnerDialogQuestion : public InnerDialogTest,
                                 public ::testing::WithParamInterface<AnswerCase>

@@ -48,7 +48,8 @@ namespace uitest
         int probeClicks = 0;
     };
 
-    // Window tests need an X display; without one they are skipped.
+    // A test in a window: the stand-in editor on the desktop, with the children that
+    // addChildren puts into it. Without an X display the test is skipped.
     class WindowTest : public ::testing::Test
     {
     protected:
@@ -56,21 +57,28 @@ namespace uitest
         {
             if (std::getenv ("DISPLAY") == nullptr)
                 GTEST_SKIP() << "needs an X display (tools/test.sh runs the tests under Xvfb)";
+
+            addChildren();
+            editor.showOnDesktop();
         }
+
+        virtual void addChildren() {}
+
+        EditorStandIn editor;
     };
 
     // Mouse input through the peer of the component's window, as the platform layer
     // delivers it: hit testing, modal blocking and the button logic are the framework's.
     // The display's own pointer stays where it is (the framework reads it only while no
     // button is held, and the tests never rely on it), so tests cannot disturb each other.
-    inline void sendMouse (juce::Component& target, juce::Point<int> localPosition, bool buttonDown)
+    inline void sendMouse (juce::Component& target, juce::Point<int> localPosition, bool buttonDown,
+                           juce::ModifierKeys button = juce::ModifierKeys::leftButtonModifier)
     {
         auto* peer = target.getPeer();
         ASSERT_NE (peer, nullptr) << "the component is not on the desktop";
 
         const auto position = peer->getComponent().getLocalPoint (&target, localPosition).toFloat();
-        const auto modifiers = buttonDown ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier)
-                                          : juce::ModifierKeys();
+        const auto modifiers = buttonDown ? button : juce::ModifierKeys();
         juce::ModifierKeys::currentModifiers = modifiers;
 
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, modifiers,
@@ -84,10 +92,12 @@ namespace uitest
         sendMouse (target, localPosition, false);
     }
 
-    inline void pressMouse (juce::Component& target, juce::Point<int> localPosition)
+    // A press of the button (left, right or middle) at the point.
+    inline void pressMouse (juce::Component& target, juce::Point<int> localPosition,
+                            juce::ModifierKeys button = juce::ModifierKeys::leftButtonModifier)
     {
         moveMouseTo (target, localPosition);
-        sendMouse (target, localPosition, true);
+        sendMouse (target, localPosition, true, button);
     }
 
     inline void releaseMouse (juce::Component& target, juce::Point<int> localPosition)

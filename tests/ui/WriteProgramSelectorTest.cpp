@@ -12,15 +12,10 @@ namespace
     class WriteProgramSelectorTest : public WindowTest
     {
     protected:
-        void SetUp() override
+        void addChildren() override
         {
-            WindowTest::SetUp();
-            if (IsSkipped())
-                return;
-
             editor.addChildComponent (selector);
             selector.centreWithSize (selector.getWidth(), selector.getHeight());
-            editor.showOnDesktop();
         }
 
         // The caller's sequence: fill the list (ids slot + 1), select the current program,
@@ -48,7 +43,6 @@ namespace
             return selector.runModalLoop();
         }
 
-        EditorStandIn editor;
         WriteProgramSelector selector;
     };
 
@@ -81,6 +75,8 @@ namespace
         bool write;          // WRITE, else CANCEL
         int expectedSlot;
     };
+
+    void PrintTo (const ChoiceCase& c, std::ostream* os) { *os << c.what; }
 
     class WriteProgramSelectorChoice : public WriteProgramSelectorTest,
                                        public ::testing::WithParamInterface<ChoiceCase>

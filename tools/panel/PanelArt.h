@@ -113,14 +113,16 @@ juce::Image drawIcon();
 juce::Image drawTitlePicture();
 
 // The panel as a user sees it: the background with every control drawn from its
-// strip, the meters empty and the program name on its label. values[i] is the
-// normalised value of parameter i (0..19); hitFrame picks the hit pad's frame.
+// strip, the meters at the given levels (fractions of the scale; 0 is empty) and the
+// program name on its label. values[i] is the normalised value of parameter i (0..19);
+// hitFrame picks the hit pad's frame.
 struct PanelImages
 {
     juce::Image background, knobSmall, knobLarge, hit, leds, routing, previous, next, write, file, about;
 };
 juce::Image drawComposite (const PanelImages&, const std::array<double, 20>& values,
-                           int hitFrame, const juce::String& programName, bool showAbout = false);
+                           int hitFrame, const juce::String& programName, bool showAbout = false,
+                           std::array<float, 3> meterLevels = {});
 std::array<double, 20> defaultValues();
 
 //==============================================================================
