@@ -112,6 +112,9 @@ LorvaneqAudioProcessorEditor::LorvaneqAudioProcessorEditor (LorvaneqAudioProcess
     addChildComponent (writeProgramSelector);
     writeProgramSelector.centreWithSize (writeProgramSelector.getWidth(), writeProgramSelector.getHeight());
 
+    aboutScreen.setSizeAndLayout (editorWidth, editorHeight);
+    addChildComponent (aboutScreen);
+
     // The first poll puts every knob at its parameter's value (without notification) and
     // the name of the program in force on the label; then one every 50 ms.
     uiTimer = std::make_unique<UI_Timer> (*this);

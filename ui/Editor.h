@@ -7,6 +7,7 @@
 #include "Processor.h"
 #include "ThreeStatePushButton.h"
 #include "VuMeter.h"
+#include "WejAboutScreen.h"
 #include "WriteProgramSelector.h"
 
 #include "EditorLayout.h"
@@ -149,6 +150,9 @@ private:
     juce::LookAndFeel_V4 tooltipLookAndFeel;
     LorvaneqAudioProcessor& audioProcessor;
     InnerDialog innerDialog;
+    // Over the whole editor when shown; it holds the hidden game's window, which closes
+    // with the last About screen of the process.
+    WejAboutScreen aboutScreen;
     juce::Label programNameLabel;
     WriteProgramSelector writeProgramSelector;
     FilmstripButton writeButton;

@@ -158,5 +158,5 @@ void LorvaneqAudioProcessorEditor::selectFirstProgramOfNewBank()
 
 void LorvaneqAudioProcessorEditor::showAboutScreen()
 {
-    // The About screen joins the editor with the hidden game.
+    aboutScreen.show();
 }

@@ -57,6 +57,7 @@ namespace
             { "digitalMeter", [] (auto& e) -> juce::Component& { return Access::digitalMeter (e); }, { 206, 315, 18, 96 }, true, true },
             { "inputMeter", [] (auto& e) -> juce::Component& { return Access::inputMeter (e); }, { 316, 315, 18, 96 }, true, true },
             { "writeProgramSelector", [] (auto& e) -> juce::Component& { return Access::writeProgramSelector (e); }, { 100, 115, 600, 200 }, false, true },
+            { "aboutScreen", [] (auto& e) -> juce::Component& { return Access::aboutScreen (e); }, { 0, 0, 800, 430 }, false, true },
         };
 
         rows.insert (rows.end(), rest.begin(), rest.end());

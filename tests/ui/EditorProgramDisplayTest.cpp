@@ -169,3 +169,27 @@ namespace
         EXPECT_EQ (storedName (bankFile(), 0), "Init Program 0");
     }
 }
+
+namespace
+{
+    TEST_F (EditorProgramDisplayTest, TheBadgeAndTheMakersNameOpenTheAboutScreen)
+    {
+        auto& about = Access::aboutScreen (*editor);
+
+        const struct { int x, y; bool opens; } cases[] = {
+            { 5, 5, true }, { 244, 44, true }, { 685, 5, true }, { 799, 44, true },
+            { 4, 5, false }, { 245, 10, false }, { 684, 5, false }, { 700, 45, false },
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (c.x) + ", " + juce::String (c.y));
+            about.setVisible (false);
+            clickWith (*editor, { c.x, c.y }, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
+            EXPECT_EQ (about.isVisible(), c.opens);
+        }
+
+        about.setVisible (false);
+        pumpMessages (600);
+    }
+}

@@ -10,6 +10,7 @@ struct EditorTestAccess
     using Editor = LorvaneqAudioProcessorEditor;
 
     static InnerDialog& innerDialog (Editor& e)                   { return e.innerDialog; }
+    static WejAboutScreen& aboutScreen (Editor& e)                { return e.aboutScreen; }
     static WriteProgramSelector& writeProgramSelector (Editor& e) { return e.writeProgramSelector; }
     static juce::Label& programNameLabel (Editor& e)              { return e.programNameLabel; }
     static FilmstripButton& previousButton (Editor& e)            { return e.previousButton; }
