@@ -165,7 +165,7 @@ bool LorvaneqAudioProcessor::resetWholeBank()
     return saveBankFile (bankFilePath);
 }
 
-void LorvaneqAudioProcessor::restoreFactoryBank (bool force)
+bool LorvaneqAudioProcessor::restoreFactoryBank (bool force)
 {
     const auto file = fileAtFullPath (bankFilePath);
 
@@ -176,7 +176,7 @@ void LorvaneqAudioProcessor::restoreFactoryBank (bool force)
         if (auto bank = programfiles::readBank (file))
         {
             replaceBank (bank.get());
-            return;
+            return true;
         }
 
         // A bank file that cannot be loaded is kept under another name before the factory
@@ -185,12 +185,12 @@ void LorvaneqAudioProcessor::restoreFactoryBank (bool force)
         if (file.existsAsFile() && programfiles::moveAside (file) == juce::File())
         {
             replaceBank (FactoryBankData::LorvaneQ_DefaultBank_QZRBank);
-            return;
+            return false;
         }
     }
 
     replaceBank (FactoryBankData::LorvaneQ_DefaultBank_QZRBank);
-    saveBankFile (bankFilePath);
+    return saveBankFile (bankFilePath);
 }
 
 void LorvaneqAudioProcessor::replaceBank (const void* image)

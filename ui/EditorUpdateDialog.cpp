@@ -2,8 +2,9 @@
 
 #include "Editor.h"
 
+#include "UpdateResultDialog.h"
+
 void LorvaneqAudioProcessorEditor::showUpdateCheckResult()
 {
-    // Each outcome is taken once, so the poll does not raise it again.
-    juce::ignoreUnused (audioProcessor.takeUpdateStatus());
+    updateresult::show (audioProcessor, innerDialog);
 }
