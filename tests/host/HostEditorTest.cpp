@@ -4,12 +4,16 @@
 
 #include "HostSupport.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+
+#include <unistd.h>
 
 #include <malloc.h>
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -43,30 +47,63 @@ namespace
                 XCloseDisplay (display);
         }
 
-        // Every window on the display, at any depth.
+        // The windows of this process on the display (top-level windows that carry its
+        // process id, and every window inside them): other test programs may show windows
+        // on the same display meanwhile.
         int countWindows()
         {
             XSync (display, False);
-            return countWindowsUnder (DefaultRootWindow (display));
+            const auto pidAtom = XInternAtom (display, "_NET_WM_PID", False);
+            int total = 0;
+
+            for (auto window : childrenOf (DefaultRootWindow (display)))
+                if (processIdOf (window, pidAtom) == (long) getpid())
+                    total += 1 + countWindowsUnder (window);
+
+            return total;
         }
 
-        int countWindowsUnder (Window window)
+        std::vector<Window> childrenOf (Window window)
         {
             Window root = 0, parent = 0;
             Window* children = nullptr;
             unsigned int count = 0;
+            std::vector<Window> result;
 
-            if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
-                return 0;
-
-            int total = (int) count;
-            for (unsigned int i = 0; i < count; ++i)
-                total += countWindowsUnder (children[i]);
-
-            if (children != nullptr)
+            if (XQueryTree (display, window, &root, &parent, &children, &count) != 0 && children != nullptr)
+            {
+                result.assign (children, children + count);
                 XFree (children);
+            }
 
+            return result;
+        }
+
+        int countWindowsUnder (Window window)
+        {
+            int total = 0;
+            for (auto child : childrenOf (window))
+                total += 1 + countWindowsUnder (child);
             return total;
+        }
+
+        long processIdOf (Window window, Atom pidAtom)
+        {
+            Atom type = 0;
+            int format = 0;
+            unsigned long items = 0, bytesAfter = 0;
+            unsigned char* data = nullptr;
+            long pid = -1;
+
+            if (XGetWindowProperty (display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                                    &items, &bytesAfter, &data) == Success && data != nullptr)
+            {
+                if (format == 32 && items == 1)
+                    pid = *reinterpret_cast<long*> (data);
+                XFree (data);
+            }
+
+            return pid;
         }
 
         static void pump (int milliseconds)
@@ -76,7 +113,7 @@ namespace
 
         // Opens the instance's editor in a window of the host, lets it run a few of its
         // ticks, and closes it.
-        static void openAndCloseEditor (juce::AudioPluginInstance& instance)
+        static void openAndCloseEditor (juce::AudioPluginInstance& instance, const std::function<void()>& whileOpen = {})
         {
             std::unique_ptr<juce::AudioProcessorEditor> editor (instance.createEditorIfNeeded());
             ASSERT_NE (editor, nullptr);
@@ -88,6 +125,9 @@ namespace
             window.setContentNonOwned (editor.get(), true);
             window.setVisible (true);
             pump (60);
+
+            if (whileOpen)
+                whileOpen();
 
             window.clearContentComponent();
             window.setVisible (false);
@@ -134,10 +174,11 @@ namespace
         pump (100);
 
         const int windowsBefore = countWindows();
+        int windowsDuring = 0;
         const auto heapBefore = mallinfo2().uordblks;
 
         for (int i = 0; i < 100 && ! HasFatalFailure(); ++i)
-            openAndCloseEditor (*instance);
+            openAndCloseEditor (*instance, i == 50 ? [&] { windowsDuring = countWindows(); } : std::function<void()>());
         pump (100);
 
         const int windowsAfter = countWindows();
@@ -149,6 +190,7 @@ namespace
         EXPECT_TRUE (soundWasGood.load());
         EXPECT_GT (blocks.load(), 10);
         EXPECT_LE (windowsAfter, windowsBefore) << "every editor's windows are gone";
+        EXPECT_GT (windowsDuring, windowsBefore) << "the editor's windows are counted";
         // An editor with its children takes some hundred kilobytes; what a hundred leave
         // behind must stay far below one each.
         EXPECT_LT (heapAfter, heapBefore + 4 * 1024 * 1024) << "heap grew from " << heapBefore << " to " << heapAfter;
