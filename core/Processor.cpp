@@ -109,12 +109,6 @@ bool LorvaneqAudioProcessor::producesMidi() const            { return true; }
 bool LorvaneqAudioProcessor::isMidiEffect() const            { return false; }
 bool LorvaneqAudioProcessor::hasEditor() const               { return true; }
 
-juce::AudioProcessorEditor* LorvaneqAudioProcessor::createEditor()
-{
-    // The framework's generic editor stands in until the own editor exists.
-    return new juce::GenericAudioProcessorEditor (*this);
-}
-
 bool LorvaneqAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     const auto output = layouts.getMainOutputChannelSet();

@@ -116,6 +116,7 @@ public:
     bool producesMidi() const override;
     bool isMidiEffect() const override;
 
+    // Defined with the user interface (ui/), which the core's own files never include.
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;
 

@@ -153,7 +153,7 @@ int main (int argc, char** argv)
 
         const std::pair<const char*, juce::Image> composites[] = {
             { "panel_minimum.png", drawComposite (images, minimum, 0, "Init Program 12") },
-            { "panel_middle.png", drawComposite (images, middle, 1, "Big Wet Drum Room") },
+            { "panel_middle.png", drawComposite (images, middle, 1, "Big Wet Drum Room", false, { 0.55f, 0.7f, 0.95f }) },
             { "panel_maximum.png", drawComposite (images, maximum, 2, "A very long program name that will not fit") },
             { "panel_stepped.png", drawComposite (images, stepped, 0, "Stepped") },
             { "panel_about.png", drawComposite (images, defaultValues(), 0, "This is Lorvane-Q", true) },

@@ -13,7 +13,8 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth
   python3 openssl ca-certificates
-  # Only tools/MakePanelImages.cpp draws with these; the committed images need no fonts.
+  # The panel image generator (tools/MakePanelImages.cpp) draws with these, and the
+  # hidden game writes its text in the monospaced one.
   fonts-dejavu-core
 )
 

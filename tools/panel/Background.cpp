@@ -11,9 +11,9 @@ namespace
 
     const Rectangle<float> springFrame { 8.0f, 57.0f, 784.0f, 118.0f };
     const Rectangle<float> digitalFrame { 8.0f, 181.0f, 784.0f, 108.0f };
-    const Rectangle<float> levelsFrame { 8.0f, 295.0f, 334.0f, 128.0f };
-    const Rectangle<float> routingFrame { 348.0f, 295.0f, 190.0f, 128.0f };
-    const Rectangle<float> hitFrame { 544.0f, 295.0f, 248.0f, 128.0f };
+    const Rectangle<float> levelsFrame { 8.0f, 295.0f, 334.0f, 130.0f };
+    const Rectangle<float> routingFrame { 348.0f, 295.0f, 190.0f, 130.0f };
+    const Rectangle<float> hitFrame { 544.0f, 295.0f, 248.0f, 130.0f };
     const Rectangle<float> displayWindow { 300.0f, 3.0f, 324.0f, 44.0f };
 
     void fillPanel (juce::Graphics& g)
@@ -30,13 +30,22 @@ namespace
         g.fillRect (0, 52, panelWidth, 1);
     }
 
-    void drawFrame (juce::Graphics& g, Rectangle<float> frame)
+    void drawFrame (juce::Graphics& g, Rectangle<float> frame, juce::Colour accent)
     {
         g.setGradientFill ({ colours::frameFill.brighter (0.04f), 0.0f, frame.getY(),
                              colours::frameFill.darker (0.08f), 0.0f, frame.getBottom(), false });
         g.fillRoundedRectangle (frame, 8.0f);
         g.setColour (colours::frameLine);
         g.drawRoundedRectangle (frame.reduced (0.5f), 8.0f, 1.0f);
+
+        // The section's colour runs faintly along the top edge, fading to the right.
+        juce::Path top;
+        top.addRoundedRectangle (frame.getX(), frame.getY(), frame.getWidth(), 16.0f, 8.0f, 8.0f, true, true, false, false);
+        g.saveState();
+        g.reduceClipRegion (top);
+        g.setGradientFill ({ accent.withAlpha (0.55f), frame.getX(), 0.0f, accent.withAlpha (0.0f), frame.getX() + juce::jmin (frame.getWidth(), 420.0f), 0.0f, false });
+        g.drawRoundedRectangle (frame.reduced (0.5f), 8.0f, 1.0f);
+        g.restoreState();
     }
 
     void drawSectionTitle (juce::Graphics& g, const juce::String& title, juce::Point<float> topLeft, juce::Colour accent)
@@ -45,6 +54,16 @@ namespace
         g.fillRoundedRectangle (topLeft.x, topLeft.y + 2.0f, 3.0f, 10.0f, 1.5f);
         drawCaption (g, title, { topLeft.x + 8.0f, topLeft.y, 120.0f, 14.0f },
                      condensedBold (14.0f).withExtraKerningFactor (0.12f), accent, juce::Justification::centredLeft);
+    }
+
+    void softShadow (juce::Graphics& g, juce::Point<float> centre, float radius, float spread, float alpha)
+    {
+        const auto outer = radius + spread;
+        juce::ColourGradient shadow (juce::Colours::black.withAlpha (alpha), centre.x, centre.y,
+                                     juce::Colours::transparentBlack, centre.x + outer, centre.y, true);
+        shadow.addColour ((radius - 1.0f) / outer, juce::Colours::black.withAlpha (alpha));
+        g.setGradientFill (shadow);
+        g.fillEllipse (Rectangle<float> (outer * 2.0f, outer * 2.0f).withCentre (centre));
     }
 
     void drawKnobBody (juce::Graphics& g, const KnobPlace& place)
@@ -65,10 +84,8 @@ namespace
                         end ? 1.6f : 1.2f);
         }
 
-        // The body: a matte dark disc with a thin ring in the section's colour.
-        juce::DropShadow (juce::Colours::black.withAlpha (0.45f), 5, { 0, 2 })
-            .drawForRectangle (g, Rectangle<float> (geometry.bodyRadius * 2.0f, geometry.bodyRadius * 2.0f)
-                                      .withCentre (centre).toNearestInt().reduced (3));
+        // The body: a matte dark disc with a thin ring in the section's colour, on a soft shadow.
+        softShadow (g, centre.translated (0.0f, 2.0f), geometry.bodyRadius, 6.0f, 0.55f);
         const auto body = Rectangle<float> (geometry.bodyRadius * 2.0f, geometry.bodyRadius * 2.0f).withCentre (centre);
         g.setGradientFill ({ colours::knobBody.brighter (0.08f), centre.x, body.getY(),
                              colours::knobBody.darker (0.3f), centre.x, body.getBottom(), false });
@@ -76,7 +93,7 @@ namespace
         g.setColour (accent.withAlpha (0.85f));
         g.drawEllipse (body.reduced (geometry.ringWidth * 0.5f), geometry.ringWidth);
 
-        drawCaption (g, place.caption, { centre.x - 40.0f, centre.y + 35.0f, 80.0f, 15.0f },
+        drawCaption (g, place.caption, { centre.x - 40.0f, centre.y + 36.0f, 80.0f, 15.0f },
                      sans (13.0f), colours::caption);
     }
 
@@ -112,11 +129,7 @@ namespace
     void drawProductLogo (juce::Graphics& g)
     {
         // A badge with a coil, then the name and a line of what it is.
-        const Rectangle<float> badge { 12.0f, 9.0f, 32.0f, 32.0f };
-        g.setGradientFill ({ colours::spring.brighter (0.1f), 0.0f, badge.getY(), colours::spring.darker (0.35f), 0.0f, badge.getBottom(), false });
-        g.fillRoundedRectangle (badge, 7.0f);
-        g.setColour (juce::Colour (0xff1b1c1f));
-        g.strokePath (springCoil (badge.reduced (6.0f, 9.0f), 4), juce::PathStrokeType (2.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        drawProductBadge (g, { 12.0f, 9.0f, 32.0f, 32.0f });
 
         drawCaption (g, "Lorvane", { 52.0f, 5.0f, 120.0f, 28.0f }, sansBold (26.0f), colours::caption, juce::Justification::centredLeft);
         const auto nameWidth = sansBold (26.0f).getStringWidthFloat ("Lorvane");
@@ -135,15 +148,15 @@ namespace
 
     void drawMeterSlot (juce::Graphics& g, Rectangle<int> meter, const juce::String& caption)
     {
-        const auto slot = meter.toFloat().expanded (3.0f);
+        const auto slot = meter.toFloat().expanded (2.0f);
         g.setColour (juce::Colour (0xff141517));
         g.fillRoundedRectangle (slot, 3.0f);
         g.setColour (juce::Colour (0xff4a4e55).withAlpha (0.6f));
         g.drawLine (slot.getX() + 2.0f, slot.getBottom() + 0.5f, slot.getRight() - 2.0f, slot.getBottom() + 0.5f, 1.0f);
         g.setColour (colours::meterBack);
         g.fillRect (meter);
-        drawCaption (g, caption, { slot.getCentreX() - 20.0f, slot.getBottom() + 1.0f, 40.0f, 11.0f },
-                     condensedBold (9.5f).withExtraKerningFactor (0.08f), colours::quiet, juce::Justification::centred);
+        drawCaption (g, caption, { slot.getCentreX() - 20.0f, slot.getBottom() + 1.0f, 40.0f, 10.0f },
+                     condensedBold (9.0f).withExtraKerningFactor (0.08f), colours::quiet, juce::Justification::centred);
     }
 
     // One block of the routing diagram: an outlined box with the engine's short name.
@@ -226,11 +239,11 @@ juce::Image drawBackground()
     drawMakerLogo (g);
     drawDisplayWindow (g);
 
-    drawFrame (g, springFrame);
-    drawFrame (g, digitalFrame);
-    drawFrame (g, levelsFrame);
-    drawFrame (g, routingFrame);
-    drawFrame (g, hitFrame);
+    drawFrame (g, springFrame, colours::spring);
+    drawFrame (g, digitalFrame, colours::digital);
+    drawFrame (g, levelsFrame, colours::neutral);
+    drawFrame (g, routingFrame, colours::neutral);
+    drawFrame (g, hitFrame, colours::spring);
 
     drawSectionTitle (g, "SPRING", { springFrame.getX() + 10.0f, springFrame.getY() + 6.0f }, colours::spring);
     drawSectionTitle (g, "DIGITAL", { digitalFrame.getX() + 10.0f, digitalFrame.getY() + 6.0f }, colours::digital);

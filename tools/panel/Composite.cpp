@@ -17,11 +17,44 @@ namespace
         return juce::jlimit (0, frames - 1, (int) (value * (frames - 1)));
     }
 
-    // An empty meter as the editor's meters draw themselves at level 0.
-    void drawEmptyMeter (juce::Graphics& g, juce::Rectangle<int> area)
+    // A meter as the editor's meters draw themselves: 16 segments from the bottom (10
+    // green, 4 yellow, 2 red), level the lit fraction, a border in the lighter background.
+    void drawMeter (juce::Graphics& g, juce::Rectangle<int> area, float level)
     {
-        g.setColour (colours::meterBack);
+        const auto background = colours::meterBack;
+        constexpr int segments = 16;
+        const auto segmentHeight = (float) (area.getHeight() / segments);
+        const auto x = segments * level;
+        const auto lit = (int) x;
+        const auto segmentColour = [] (int i)
+        {
+            return i < 10 ? juce::Colour (0xff48a448) : i < 14 ? juce::Colour (0xffffff48) : juce::Colour (0xffff0000);
+        };
+        const auto segmentArea = [&] (int i)
+        {
+            return juce::Rectangle<float> ((float) area.getX(), (float) area.getBottom() - (float) (i + 1) * segmentHeight,
+                                           (float) area.getWidth(), segmentHeight);
+        };
+
+        g.setColour (background);
         g.fillRect (area);
+
+        for (int i = 0; i < lit; ++i)
+        {
+            g.setColour (segmentColour (i));
+            g.fillRect (segmentArea (i));
+            g.setColour (background);
+            g.drawRect (segmentArea (i), 1.0f);
+        }
+
+        if (lit < segments)
+        {
+            g.setColour (segmentColour (lit).withAlpha (x - (float) lit));
+            g.fillRect (segmentArea (lit));
+            g.setColour (background);
+            g.drawRect (segmentArea (lit), 1.0f);
+        }
+
         g.setColour (juce::Colour (0xff5f5f5f));
         g.drawRect (area.toFloat(), 1.0f);
     }
@@ -39,7 +72,8 @@ std::array<double, 20> defaultValues()
 }
 
 juce::Image drawComposite (const PanelImages& images, const std::array<double, 20>& values,
-                           int hitFrame, const juce::String& programName, bool showAbout)
+                           int hitFrame, const juce::String& programName, bool showAbout,
+                           std::array<float, 3> meterLevels)
 {
     juce::Image panel (juce::Image::RGB, panelWidth, panelHeight, true);
     juce::Graphics g (panel);
@@ -66,8 +100,8 @@ juce::Image drawComposite (const PanelImages& images, const std::array<double, 2
     drawFrame (g, images.leds, frameFor (values[19], 3), ledsArea.getHeight(), ledsArea.getPosition());
     drawFrame (g, images.hit, hitFrame, hitArea.getHeight(), hitArea.getPosition());
 
-    for (const auto& meter : meterAreas)
-        drawEmptyMeter (g, meter);
+    for (size_t i = 0; i < meterAreas.size(); ++i)
+        drawMeter (g, meterAreas[i], meterLevels[i]);
 
     if (showAbout)
     {

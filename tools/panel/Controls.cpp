@@ -77,11 +77,6 @@ namespace
         g.drawRoundedRectangle (key.reduced (0.5f), radius, 1.0f);
     }
 
-    juce::Colour keyCaptionColour (bool pressed)
-    {
-        return pressed ? colours::spring : colours::caption;
-    }
-
     juce::Path triangle (juce::Point<float> centre, float size, bool pointsLeft)
     {
         juce::Path p;
@@ -108,44 +103,46 @@ juce::Image drawKnobStrip (bool large)
     return strip;
 }
 
+namespace
+{
+    // A two-frame key strip over the background at area: frame 0 up, frame 1 pressed.
+    // drawFace paints the caption onto the key's face in the colour it is given.
+    template <typename DrawFace>
+    juce::Image drawKeyStrip (const juce::Image& background, Rectangle<int> area, float inset, float radius, DrawFace drawFace)
+    {
+        auto strip = backgroundStrip (background, area, 2);
+        juce::Graphics g (strip);
+        const auto w = (float) area.getWidth(), h = (float) area.getHeight();
+
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            const auto pressed = frame == 1;
+            const auto key = Rectangle<float> (0.0f, h * (float) frame, w, h).reduced (inset);
+            drawKey (g, key, pressed, radius);
+            drawFace (g, key.translated (0.0f, pressed ? 1.0f : 0.0f), pressed ? colours::spring : colours::caption);
+        }
+
+        return strip;
+    }
+}
+
 juce::Image drawButtonStrip (const juce::Image& background, Rectangle<int> area, const juce::String& caption)
 {
-    auto strip = backgroundStrip (background, area, 2);
-    juce::Graphics g (strip);
-    const auto w = (float) area.getWidth(), h = (float) area.getHeight();
-
-    for (int frame = 0; frame < 2; ++frame)
+    return drawKeyStrip (background, area, 1.5f, 3.0f, [&] (juce::Graphics& g, Rectangle<float> face, juce::Colour colour)
     {
-        const auto pressed = frame == 1;
-        auto key = Rectangle<float> (0.0f, h * (float) frame, w, h).reduced (1.5f, 1.5f);
-        drawKey (g, key, pressed, 3.0f);
-
-        const auto face = key.translated (0.0f, pressed ? 1.0f : 0.0f);
-        g.setColour (keyCaptionColour (pressed));
+        g.setColour (colour);
 
         if (caption == "<" || caption == ">")
             g.fillPath (triangle (face.getCentre(), 8.0f, caption == "<"));
         else
-            drawCaption (g, caption, face, condensedBold (10.5f).withExtraKerningFactor (0.12f), keyCaptionColour (pressed));
-    }
-
-    return strip;
+            drawCaption (g, caption, face, condensedBold (10.5f).withExtraKerningFactor (0.12f), colour);
+    });
 }
 
 juce::Image drawRoutingStrip (const juce::Image& background)
 {
-    auto strip = backgroundStrip (background, routingArea, 2);
-    juce::Graphics g (strip);
-    const auto w = (float) routingArea.getWidth(), h = (float) routingArea.getHeight();
-
-    for (int frame = 0; frame < 2; ++frame)
+    return drawKeyStrip (background, routingArea, 1.0f, 4.0f, [] (juce::Graphics& g, Rectangle<float> face, juce::Colour colour)
     {
-        const auto pressed = frame == 1;
-        auto key = Rectangle<float> (0.0f, h * (float) frame, w, h).reduced (1.0f, 1.0f);
-        drawKey (g, key, pressed, 4.0f);
-        const auto face = key.translated (0.0f, pressed ? 1.0f : 0.0f);
-        const auto colour = keyCaptionColour (pressed);
-
         // Three stacked arrows, one for each routing the key steps through.
         for (int i = 0; i < 3; ++i)
         {
@@ -159,9 +156,7 @@ juce::Image drawRoutingStrip (const juce::Image& background)
 
         drawCaption (g, "ROUTE", { face.getX(), face.getBottom() - 24.0f, face.getWidth(), 14.0f },
                      condensedBold (10.0f).withExtraKerningFactor (0.06f), colour);
-    }
-
-    return strip;
+    });
 }
 
 juce::Image drawLedStrip (const juce::Image& background)
@@ -262,12 +257,14 @@ juce::Image drawHitStrip (const juce::Image& background)
 
         // A spring coil and the word HIT.
         const auto coilColour = pressed ? colours::spring.brighter (0.3f) : colours::spring.withAlpha (hover ? 1.0f : 0.8f);
-        g.setColour (coilColour);
-        g.strokePath (springCoil ({ pad.getX() + 26.0f, pad.getCentreY() - 12.0f, 70.0f, 24.0f }, 6),
-                      juce::PathStrokeType (2.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        drawSpringCoil (g, { pad.getX() + 24.0f, pad.getCentreY() - 13.0f, 76.0f, 26.0f }, 6, 2.2f,
+                        coilColour, coilColour.withMultipliedAlpha (0.45f));
         const auto textColour = pressed ? colours::spring.brighter (0.4f) : colours::caption.withAlpha (hover ? 1.0f : 0.85f);
-        drawCaption (g, "HIT", { pad.getX() + 110.0f, pad.getY(), 100.0f, pad.getHeight() },
+        drawCaption (g, "HIT", { pad.getX() + 110.0f, pad.getY() - 6.0f, 100.0f, pad.getHeight() },
                      sansBold (34.0f).withExtraKerningFactor (0.15f), textColour);
+        drawCaption (g, "KICK THE SPRING", { pad.getX() + 100.0f, pad.getCentreY() + 15.0f, 120.0f, 12.0f },
+                     condensedBold (9.5f).withExtraKerningFactor (0.14f),
+                     pressed ? colours::spring.withAlpha (0.9f) : colours::quiet.withAlpha (hover ? 1.0f : 0.8f));
     }
 
     return strip;

@@ -8,20 +8,9 @@ namespace
 {
     using juce::Rectangle;
 
-    void drawBadge (juce::Graphics& g, Rectangle<float> badge)
-    {
-        const auto corner = badge.getWidth() * 0.22f;
-        g.setGradientFill ({ colours::spring.brighter (0.1f), 0.0f, badge.getY(),
-                             colours::spring.darker (0.35f), 0.0f, badge.getBottom(), false });
-        g.fillRoundedRectangle (badge, corner);
-        g.setColour (juce::Colour (0xff1b1c1f));
-        const auto stroke = badge.getWidth() * 0.07f;
-        g.strokePath (springCoil (badge.reduced (badge.getWidth() * 0.19f, badge.getHeight() * 0.28f), 4),
-                      juce::PathStrokeType (stroke, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-    }
-
     //==============================================================================
-    // The title picture's block letters, 5 x 7 cells each ('-' is 3 wide).
+    // The title picture's block letters: 6 x 7 cells with doubled upright strokes ('-' is 3
+    // wide), so the name reads bold at the game's size.
     struct Glyph
     {
         char letter;
@@ -29,15 +18,15 @@ namespace
     };
 
     const std::array<Glyph, 9> titleGlyphs { {
-        { 'L', { "X....", "X....", "X....", "X....", "X....", "X....", "XXXXX" } },
-        { 'O', { ".XXX.", "X...X", "X...X", "X...X", "X...X", "X...X", ".XXX." } },
-        { 'R', { "XXXX.", "X...X", "X...X", "XXXX.", "X.X..", "X..X.", "X...X" } },
-        { 'V', { "X...X", "X...X", "X...X", "X...X", "X...X", ".X.X.", "..X.." } },
-        { 'A', { ".XXX.", "X...X", "X...X", "XXXXX", "X...X", "X...X", "X...X" } },
-        { 'N', { "X...X", "XX..X", "XX..X", "X.X.X", "X..XX", "X..XX", "X...X" } },
-        { 'E', { "XXXXX", "X....", "X....", "XXXX.", "X....", "X....", "XXXXX" } },
+        { 'L', { "XX....", "XX....", "XX....", "XX....", "XX....", "XX....", "XXXXXX" } },
+        { 'O', { ".XXXX.", "XX..XX", "XX..XX", "XX..XX", "XX..XX", "XX..XX", ".XXXX." } },
+        { 'R', { "XXXXX.", "XX..XX", "XX..XX", "XXXXX.", "XX.XX.", "XX..XX", "XX..XX" } },
+        { 'V', { "XX..XX", "XX..XX", "XX..XX", "XX..XX", ".XXXX.", ".XXXX.", "..XX.." } },
+        { 'A', { ".XXXX.", "XX..XX", "XX..XX", "XXXXXX", "XX..XX", "XX..XX", "XX..XX" } },
+        { 'N', { "XX..XX", "XXX.XX", "XXX.XX", "XXXXXX", "XX.XXX", "XX.XXX", "XX..XX" } },
+        { 'E', { "XXXXXX", "XX....", "XX....", "XXXXX.", "XX....", "XX....", "XXXXXX" } },
         { '-', { "...", "...", "...", "XXX", "...", "...", "..." } },
-        { 'Q', { ".XXX.", "X...X", "X...X", "X...X", "X.X.X", "X..X.", ".XX.X" } },
+        { 'Q', { ".XXXX.", "XX..XX", "XX..XX", "XX..XX", "XX.XXX", ".XXXX.", "....XX" } },
     } };
 
     // The game's piece colours, as the game draws them (RGB565, expanded).
@@ -49,17 +38,28 @@ namespace
 
     const std::array<juce::uint32, 7> pieceColours { 0x00F0F0, 0x0000F0, 0xF0A000, 0xF0F000, 0x00F000, 0xA000F0, 0xF00000 };
 
-    // One block as the game draws its cells: colour, a white highlight, a grey shadow.
-    void drawBlock (juce::Graphics& g, Rectangle<int> cell, juce::Colour colour)
+    // One block: its colour with a lighter top-left and a darker bottom-right edge, the
+    // way the game draws its cells (there in white and grey).
+    void drawBlock (juce::Graphics& g, Rectangle<int> cell, juce::Colour colour, juce::Colour light, juce::Colour dark)
     {
         g.setColour (colour);
         g.fillRect (cell);
-        g.setColour (gameColour (0xFFFFFF));
+        g.setColour (light);
         g.fillRect (cell.getX(), cell.getY(), cell.getWidth() - 1, 1);
         g.fillRect (cell.getX(), cell.getY(), 1, cell.getHeight() - 1);
-        g.setColour (gameColour (0x888888));
+        g.setColour (dark);
         g.fillRect (cell.getX() + 1, cell.getBottom() - 1, cell.getWidth() - 1, 1);
         g.fillRect (cell.getRight() - 1, cell.getY() + 1, 1, cell.getHeight() - 1);
+    }
+
+    void drawGameCell (juce::Graphics& g, Rectangle<int> cell, juce::Colour colour)
+    {
+        drawBlock (g, cell, colour, gameColour (0xFFFFFF), gameColour (0x888888));
+    }
+
+    void drawLetterCell (juce::Graphics& g, Rectangle<int> cell, juce::Colour colour)
+    {
+        drawBlock (g, cell, colour, colour.brighter (0.5f), colour.darker (0.6f));
     }
 }
 
@@ -75,7 +75,7 @@ juce::Image drawAboutPicture()
     g.drawRoundedRectangle (card.reduced (0.5f), 12.0f, 1.0f);
 
     // Product logo.
-    drawBadge (g, { 84.0f, 66.0f, 72.0f, 72.0f });
+    drawProductBadge (g, { 84.0f, 66.0f, 72.0f, 72.0f });
     const auto nameFont = sansBold (52.0f);
     drawCaption (g, "Lorvane", { 178.0f, 60.0f, 400.0f, 56.0f }, nameFont, colours::caption, juce::Justification::centredLeft);
     drawCaption (g, "-Q", { 178.0f + nameFont.getStringWidthFloat ("Lorvane"), 60.0f, 100.0f, 56.0f }, nameFont,
@@ -127,7 +127,7 @@ juce::Image drawIcon()
     juce::Graphics g (image);
     g.setGradientFill ({ colours::panelTop, 0.0f, 0.0f, colours::panelBottom.darker (0.3f), 0.0f, 128.0f, false });
     g.fillAll();
-    drawBadge (g, { 12.0f, 12.0f, 104.0f, 104.0f });
+    drawProductBadge (g, { 12.0f, 12.0f, 104.0f, 104.0f });
     return image;
 }
 
@@ -138,28 +138,40 @@ juce::Image drawTitlePicture()
     g.fillAll (colours::gameBack);
 
     // The name in blocks, one piece colour per letter.
-    constexpr int cell = 6, gap = 1;
+    constexpr int cell = 5, gap = 1;
     int width = 0;
     for (const auto& glyph : titleGlyphs)
         width += (int) std::strlen (glyph.rows[0]) * cell + gap * cell;
     width -= gap * cell;
 
-    auto x = (320 - width) / 2;
-    const auto top = 56;
-    int colourIndex = 0;
+    const auto left = (320 - width) / 2;
+    const auto top = 58;
 
-    for (const auto& glyph : titleGlyphs)
+    // Calls draw (cell rectangle, letter colour) for every block of the name.
+    const auto forEachBlock = [&] (auto&& draw)
     {
-        const auto columns = (int) std::strlen (glyph.rows[0]);
-        const auto colour = glyph.letter == '-' ? gameColour (0xFFFFFF) : gameColour (pieceColours[(size_t) (colourIndex++ % 7)]);
+        auto x = left;
+        int colourIndex = 0;
 
-        for (int row = 0; row < 7; ++row)
-            for (int column = 0; column < columns; ++column)
-                if (glyph.rows[(size_t) row][column] == 'X')
-                    drawBlock (g, { x + column * cell, top + row * cell, cell, cell }, colour);
+        for (const auto& glyph : titleGlyphs)
+        {
+            const auto columns = (int) std::strlen (glyph.rows[0]);
+            const auto colour = glyph.letter == '-' ? gameColour (0xFFFFFF)
+                                                    : gameColour (pieceColours[(size_t) (colourIndex++ % 7)]);
 
-        x += (columns + gap) * cell;
-    }
+            for (int row = 0; row < 7; ++row)
+                for (int column = 0; column < columns; ++column)
+                    if (glyph.rows[(size_t) row][column] == 'X')
+                        draw (Rectangle<int> { x + column * cell, top + row * cell, cell, cell }, colour);
+
+            x += (columns + gap) * cell;
+        }
+    };
+
+    // A shadow beneath the letters, then the letters.
+    g.setColour (juce::Colour (0xff03241d));
+    forEachBlock ([&] (Rectangle<int> block, juce::Colour) { g.fillRect (block.translated (2, 3)); });
+    forEachBlock ([&] (Rectangle<int> block, juce::Colour colour) { drawLetterCell (g, block, colour); });
 
     const auto white = gameColour (0xFFFFFF);
     drawCaption (g, "SPRING  &  DIGITAL REVERB", { 0.0f, 108.0f, 320.0f, 14.0f },
@@ -183,7 +195,7 @@ juce::Image drawTitlePicture()
     for (int row = 0; row < 2; ++row)
         for (int column = 0; column < 27; ++column)
             if (const auto piece = pieceOf (floor[row][column]); piece >= 0)
-                drawBlock (g, { column * 12, 216 + row * 12, 12, 12 }, gameColour (pieceColours[(size_t) piece]));
+                drawGameCell (g, { column * 12, 216 + row * 12, 12, 12 }, gameColour (pieceColours[(size_t) piece]));
 
     return image;
 }

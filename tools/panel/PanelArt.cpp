@@ -78,7 +78,7 @@ juce::Colour accentOf (Section section)
 KnobGeometry knobGeometry (bool large)
 {
     if (large)
-        return { 37.0f, 1.5f, 40.5f, 45.0f, 28.0f, 9.0f, 25.0f, 3.4f };
+        return { 34.0f, 1.5f, 37.5f, 42.0f, 26.0f, 8.0f, 23.0f, 3.2f };
 
     return { 25.0f, 1.2f, 28.0f, 31.5f, 19.0f, 6.0f, 17.0f, 2.6f };
 }
@@ -103,23 +103,54 @@ void drawCaption (juce::Graphics& g, const juce::String& text, juce::Rectangle<f
     g.drawText (text, area, justification, false);
 }
 
-juce::Path springCoil (juce::Rectangle<float> area, int turns)
+void drawSpringCoil (juce::Graphics& g, juce::Rectangle<float> area, int turns, float thickness,
+                     juce::Colour front, juce::Colour back)
 {
-    // A coil seen from the side: loops drawn as ellipse arcs, leaning like a real spring.
-    juce::Path coil;
-    const auto pitch = area.getWidth() / (float) turns;
-    const auto cy = area.getCentreY();
-    const auto ry = area.getHeight() * 0.5f;
-    const auto rx = pitch * 0.75f;
+    // A coil seen from the side: a helix along the area's width. The strands passing
+    // behind (the lower half of each turn) are drawn first and darker, so the coil has depth.
+    const auto ry = area.getHeight() * 0.5f - thickness * 0.5f;
+    const auto rx = area.getWidth() / (float) turns * 0.42f;
+    const auto length = area.getWidth() - rx * 2.0f - thickness;
+    const auto steps = turns * 64;
+    juce::Path frontPath, backPath;
+    auto wasFront = false;
 
-    for (int i = 0; i < turns; ++i)
+    for (int i = 0; i <= steps; ++i)
     {
-        const auto cx = area.getX() + pitch * ((float) i + 0.5f);
-        coil.addCentredArc (cx, cy, rx, ry, 0.0f, juce::MathConstants<float>::pi * 0.15f,
-                            juce::MathConstants<float>::pi * 1.85f, true);
+        const auto t = (float) i / (float) steps;
+        const auto phase = t * (float) turns * juce::MathConstants<float>::twoPi;
+        const juce::Point<float> p { area.getX() + thickness * 0.5f + rx + t * length - rx * std::cos (phase),
+                                     area.getCentreY() - ry * std::sin (phase) };
+        const auto isFront = std::sin (phase) >= 0.0f;
+        auto& path = isFront ? frontPath : backPath;
+
+        if (i == 0 || isFront != wasFront)
+            path.startNewSubPath (p);
+        else
+            path.lineTo (p);
+
+        wasFront = isFront;
     }
 
-    return coil;
+    const juce::PathStrokeType stroke (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+    g.setColour (back);
+    g.strokePath (backPath, stroke);
+    g.setColour (front);
+    g.strokePath (frontPath, stroke);
+}
+
+void drawProductBadge (juce::Graphics& g, juce::Rectangle<float> badge)
+{
+    const auto corner = badge.getWidth() * 0.22f;
+    g.setGradientFill ({ colours::spring.brighter (0.12f), 0.0f, badge.getY(),
+                         colours::spring.darker (0.3f), 0.0f, badge.getBottom(), false });
+    g.fillRoundedRectangle (badge, corner);
+    g.setColour (juce::Colours::white.withAlpha (0.25f));
+    g.drawHorizontalLine ((int) (badge.getY() + 1.0f), badge.getX() + corner, badge.getRight() - corner);
+    const auto small = badge.getWidth() < 60.0f;
+    drawSpringCoil (g, badge.reduced (badge.getWidth() * 0.16f, badge.getHeight() * (small ? 0.25f : 0.27f)), small ? 3 : 5,
+                    small ? 2.2f : badge.getWidth() * 0.055f,
+                    juce::Colour (0xff1b1c1f), juce::Colour (0xff1b1c1f).withAlpha (0.45f));
 }
 
 juce::Image opaqueCopy (const juce::Image& source, juce::Rectangle<int> area)

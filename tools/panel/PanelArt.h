@@ -113,20 +113,25 @@ juce::Image drawIcon();
 juce::Image drawTitlePicture();
 
 // The panel as a user sees it: the background with every control drawn from its
-// strip, the meters empty and the program name on its label. values[i] is the
-// normalised value of parameter i (0..19); hitFrame picks the hit pad's frame.
+// strip, the meters at the given levels (fractions of the scale; 0 is empty) and the
+// program name on its label. values[i] is the normalised value of parameter i (0..19);
+// hitFrame picks the hit pad's frame.
 struct PanelImages
 {
     juce::Image background, knobSmall, knobLarge, hit, leds, routing, previous, next, write, file, about;
 };
 juce::Image drawComposite (const PanelImages&, const std::array<double, 20>& values,
-                           int hitFrame, const juce::String& programName, bool showAbout = false);
+                           int hitFrame, const juce::String& programName, bool showAbout = false,
+                           std::array<float, 3> meterLevels = {});
 std::array<double, 20> defaultValues();
 
 //==============================================================================
 // Small drawing helpers shared by the image functions.
 void drawCaption (juce::Graphics&, const juce::String& text, juce::Rectangle<float> area,
                   juce::Font font, juce::Colour colour, juce::Justification = juce::Justification::centred);
-juce::Path springCoil (juce::Rectangle<float> area, int turns);
+void drawSpringCoil (juce::Graphics&, juce::Rectangle<float> area, int turns, float thickness,
+                     juce::Colour front, juce::Colour back);
+// The product's badge: an amber tile with a dark coil (header, About picture, icon).
+void drawProductBadge (juce::Graphics&, juce::Rectangle<float> badge);
 juce::Image opaqueCopy (const juce::Image& source, juce::Rectangle<int> area);
 } // namespace panelart

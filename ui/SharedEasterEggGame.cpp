@@ -1,0 +1,11 @@
+#include "SharedEasterEggGame.h"
+
+#include "LcdDrawing.h"
+
+EasterEggGame& sharedEasterEggGame()
+{
+    static LcdFrameBufferSurface surface;
+    static SystemRandomSource random;
+    static EasterEggGame game (surface, random);
+    return game;
+}

@@ -1,0 +1,11 @@
+#include "RandomSource.h"
+
+#include <random>
+
+int SystemRandomSource::drawIndex (int count)
+{
+    std::random_device device;
+    std::mt19937 generator (device());
+    // uniform_int_distribution rejects out-of-range draws: no modulo bias.
+    return std::uniform_int_distribution<int> (0, count - 1) (generator);
+}
