@@ -8,6 +8,7 @@
 
 #include "EngineTestHelpers.h"
 #include "Processor.h"
+#include "ProcessorTestAccess.h"
 #include "TemporaryHome.h"
 
 #include <benchmark/benchmark.h>
@@ -65,7 +66,7 @@ void processorBlocks (benchmark::State& state)
     const auto blocks = (double) state.iterations() * blocksPerIteration;
     state.counters["time_per_sample"] = benchmark::Counter (blocks * blockSize, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["time_per_block"] = benchmark::Counter (blocks, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["internal_rate"] = processor->internalSampleRate;
+    state.counters["internal_rate"] = ProcessorTestAccess::internalSampleRate (*processor);
 }
 } // namespace
 

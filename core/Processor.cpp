@@ -244,6 +244,16 @@ void LorvaneqAudioProcessor::applyPendingChanges() noexcept
         engine->kickSpring (juce::jmin (kickVelocity, 1.0f));
 }
 
+LorvaneqAudioProcessor::MeterLevels LorvaneqAudioProcessor::getMeterLevels() const noexcept
+{
+    if (enginesBusy.load())
+        return {};
+
+    return { springMeterLevel.load (std::memory_order_relaxed),
+             digitalMeterLevel.load (std::memory_order_relaxed),
+             inputMeterLevel.load (std::memory_order_relaxed) };
+}
+
 void LorvaneqAudioProcessor::publishMeterLevels() noexcept
 {
     float spring = 0.0f, digital = 0.0f, input = 0.0f;

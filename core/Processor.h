@@ -26,6 +26,11 @@
 // runs it at an internal rate of 44,100 or 48,000 Hz with a sample-and-hold reduction,
 // and keeps the twenty parameters, which the framework base owns once registered.
 //
+// Its public face is what hosts call (the framework's interface) and what the editor
+// needs: parameters, programs and the bank, the MIDI map and MIDI learn, the global
+// settings, the update status, the meter levels and the spring kick. Each operation
+// says on which threads it may be called. Everything else is private.
+//
 // Threads
 // - The audio thread owns the engine pair. Only processBlock (under the framework's
 //   callback lock, which every client holds around it) and code that holds that same
@@ -72,7 +77,8 @@ class LorvaneqAudioProcessor : public juce::AudioProcessor
 public:
     // A host-facing parameter: one per row of parameterDefinitions. Its value is
     // normalised (integer value / maxValue); every change hands the integer value to
-    // the processor. Hosts see it by its index (no string parameter id).
+    // the processor. Hosts see it by its index (no string parameter id). Every
+    // operation may be called on any thread.
     class WejParameter : public juce::AudioProcessorParameter
     {
     public:
@@ -90,16 +96,29 @@ public:
         bool isMetaParameter() const override;
         Category getCategory() const override;
 
-        LorvaneqAudioProcessor* owner;
-        std::int32_t maxValue;
+        // The parameter's id from its table row, such as "Spr_LoP".
+        const juce::String& getId() const noexcept       { return id; }
+        // The largest integer value (127, or 2 for Routing); the smallest is 0.
+        std::int32_t getMaxValue() const noexcept        { return maxValue; }
+        // The integer value that goes with the current value: int(maxValue * value).
+        int getIntegerValue() const noexcept;
+
+    private:
+        LorvaneqAudioProcessor& owner;
+        const std::int32_t maxValue;
         std::atomic<float> value;   // read and written from several threads
-        float defaultValue;
-        juce::String id;
-        juce::String name;
+        const float defaultValue;
+        const juce::String id;
+        const juce::String name;
     };
 
     LorvaneqAudioProcessor();
     ~LorvaneqAudioProcessor() override;
+
+    //==============================================================================
+    // What the plug-in clients call (the framework's interface). The threads are the
+    // framework's: prepareToPlay, releaseResources and processBlock as the client
+    // calls them; the program and state calls on any host thread.
 
     const juce::String getName() const override;
 
@@ -108,6 +127,7 @@ public:
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     // Clears the engines' signal state; they are not deleted.
     void releaseResources() override;
+    // Audio thread, under the callback lock.
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
     using juce::AudioProcessor::processBlock;
 
@@ -116,55 +136,89 @@ public:
     bool producesMidi() const override;
     bool isMidiEffect() const override;
 
-    // Defined with the user interface (ui/), which the core's own files never include.
+    // Message thread. Defined with the user interface (ui/), which the core's own files
+    // never include.
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;
 
-    // The 128 programs of the bank, as hosts see them. Indices outside 0..127 are ignored.
+    // The 128 programs of the bank, as hosts and the editor see them. Indices outside
+    // 0..127 are ignored. Any thread.
     int getNumPrograms() override;
+    // Index 0..127 of the current program.
     int getCurrentProgram() override;
+    // Does nothing when index is already current; otherwise makes it current, updates
+    // the host display and applies the slot's record (kept back shortly after a state
+    // restore, see restoreGuardMs).
     void setCurrentProgram (int index) override;
+    // The name stored in the bank for a slot, not the edited name of the program in force.
     const juce::String getProgramName (int index) override;
+    // Renames a slot of the bank (in memory; the bank file is not written).
     void changeProgramName (int index, const juce::String& newName) override;
 
     // The host state: the current program's name and index and the live parameter values,
     // as a "QZRPRESET" document in the framework's binary XML framing. A restore holds off
-    // the program selection that often follows it (see restoreGuardMs).
+    // the program selection that often follows it (see restoreGuardMs). Any thread.
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
     // Stereo out, and the same set in as out.
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
-    // The normalised value of parameter index (0..19).
+    //==============================================================================
+    // Parameters. Any thread.
+
+    // Parameter index (0..19; other indices are a caller's error).
+    WejParameter& getWejParameter (int index);
+    const WejParameter& getWejParameter (int index) const;
+
+    // The normalised value of parameter index; 0 outside 0..19.
    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
     float getParameter (int index) override;
+    // Sets the normalised value of parameter index without telling the host (the
+    // routing button's way); ignored outside 0..19.
+    void setParameter (int index, float newValue) override;
    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
-    // A parameter's new integer value, from WejParameter::setValue (any thread) and from
-    // the re-send after a rebuild. Values outside 0..127 are dropped.
-    void handleParameterChange (int index, int value);
     // Index 0..19 of the parameter with exactly this id (case matters), or -1.
     int findParameterIndex (const juce::String& parameterId) const;
-    // The knob pop-up text of a parameter's current value ("50%", "70.95 ms", ...).
+    // The knob pop-up text of a parameter's current value ("50%", "70.95 ms", ...);
+    // empty outside 0..19.
     juce::String getParameterValueText (int index) const;
 
-    // Programs and the bank (ProcessorPrograms.cpp). Paths are full path names; the file
-    // operations run on the message thread or the constructing thread, never the audio thread.
+    //==============================================================================
+    // Programs and the bank. Paths are full path names. The file operations, and
+    // everything that may write the bank file, run on the message thread or the
+    // constructing thread, never the audio thread; the rest may run on any thread.
 
-    // Fills out with a fresh program for slot number and returns it.
+    // The name of the program in force (which may have been edited since it was stored).
+    juce::String getCurrentProgramRecordName();
+    // Renames the program in force; the bank keeps its stored name until a store.
+    void setCurrentProgramRecordName (const juce::String& newName);
+    // A copy of the program in force: what applyProgramRecord last applied.
+    ProgramRecord getCurrentProgramRecord();
+    // A copy of a slot's stored program (slot 0..127; a fresh record outside).
+    ProgramRecord getBankRecord (int slot);
+
+    // Fills out with a fresh program for slot number ("Init Program <number>", every
+    // parameter at its default) and returns it.
     ProgramRecord& initProgramRecord (ProgramRecord& out, int number) const;
-    // Makes the record the program in force: copies it into currentProgramRecord and sets
-    // the twenty parameters from it, by id, telling the host. Any thread.
+    // Makes the record the program in force: copies it into the current program record
+    // and sets the twenty parameters from it, by id, telling the host.
     void applyProgramRecord (const ProgramRecord& record);
-    // Stores the live values under the name into a bank slot, makes it current and saves
-    // the bank file.
-    void storeProgram (int slot, juce::String name);
-    // Replaces every slot by a fresh program and saves the bank file.
+    // Applies the program in force again: every parameter returns to its stored value.
+    void undoProgramEdits();
+    // Applies a fresh program for the current slot; the bank is not changed.
+    void resetCurrentProgram();
+
+    // Stores the live values under the name into a bank slot (0..127), makes it current
+    // and saves the bank file; true when the file was written.
+    bool storeProgram (int slot, const juce::String& name);
+    // Replaces every slot by a fresh program and saves the bank file; true when written.
     bool resetWholeBank();
     // Puts the factory bank in place and saves it; without force only when the bank file
-    // cannot be loaded, which is first kept aside under another name.
-    void restoreFactoryBank (bool force);
+    // cannot be loaded, which is first kept aside under another name. True when the bank
+    // file holds the bank now in memory (false: it could not be written).
+    bool restoreFactoryBank (bool force);
     // Reads a bank file and puts its program 0 in force; false changes nothing.
     bool loadBankFile (const juce::String& path);
     // Writes the bank to a file through a temporary file; true when all of it was written.
@@ -173,39 +227,112 @@ public:
     bool importProgramFile (const juce::String& path);
     // Writes the current slot of the bank, as stored, to a program file.
     bool exportProgramFile (const juce::String& path);
-    // The name of the program in force.
-    juce::String getCurrentProgramRecordName();
 
-    // Kicks the spring tank (0 < velocity <= 1) at the start of the next block; any thread.
-    void requestSpringKick (float velocity) noexcept;
+    // Copies the current slot's stored program (not the live values) to the clipboard.
+    void copyProgramToClipboard();
+    // Applies the clipboard's program as the program in force (the bank is not changed);
+    // false, changing nothing, while the clipboard is empty.
+    bool pasteProgramFromClipboard();
+    // True once a program has been copied.
+    bool isClipboardFull() const noexcept;
+
+    //==============================================================================
+    // MIDI.
 
     // One incoming MIDI message: a note-on with a velocity above 0 (any channel) kicks
     // the spring; a control change is learned by the MIDI-learn target and drives every
     // parameter mapped to it (the host is told); a program change selects the program
     // when "Receive MIDI Program" is on. Everything else, and everything while the
-    // engines are busy, is ignored. The audio thread calls it for each event of a block,
-    // the editor's hit pad on the message thread.
+    // engines are busy, is ignored. The audio thread calls it for each event of a block;
+    // the editor's hit pad calls it on the message thread.
     void handleMidiMessage (juce::MidiMessage message);
+    // Kicks the spring tank (0 < velocity <= 1) at the start of the next block; any thread.
+    void requestSpringKick (float velocity) noexcept;
+
+    // The MIDI map entry of parameter index (0..19). Any thread, never waits.
+    MidiMapEntry getMidiMapEntry (int index) const noexcept;
+    // Replaces the entry of parameter index (0..19), each field limited to its range.
+    // Any thread, never waits.
+    void setMidiMapEntry (int index, const MidiMapEntry& entry) noexcept;
+    // The parameter index that learns the controller of each incoming control change,
+    // or -1 for none. Any thread.
+    int getMidiLearnParameter() const noexcept;
+    void setMidiLearnParameter (int index) noexcept;
+    // Reads a MIDI map file into the map; false, with the map untouched, when the file is
+    // not a MIDI map. Entries the file does not name are kept. Message thread.
+    bool loadMidiMap (const juce::String& path);
+    // Writes the whole map to a MIDI map file; nothing for an empty path. Message thread.
+    void saveMidiMap (const juce::String& path);
+
+    //==============================================================================
+    // Global settings, one value per row of settingDefinitions (index: a SettingIndex).
+
+    // Any thread, never waits; 0 for an index outside the table.
+    std::int32_t getGlobalSetting (int index) const noexcept;
+    // Any thread; ignored outside the table. Values are kept as given.
+    void setGlobalSetting (int index, std::int32_t value) noexcept;
+    // Writes the settings to "Settings.xml". Message thread.
+    void saveSettings();
+
+    //==============================================================================
+    // Update check.
+
+    // Outcome of the last check (lorvaneq::UpdateCheckStatus): -1 none yet, 0 no answer,
+    // 1 a newer version, 2 up to date. With 1 or 2, getUpdateMessage() already holds the
+    // matching text. Any thread.
+    int getUpdateStatus() const noexcept;
+    // The text of the last result that named a version; empty until then. Any thread.
+    juce::String getUpdateMessage() const;
+    // Returns the status and sets it back to -1 in one step, as the editor does once it
+    // has shown a result. Any thread.
+    int takeUpdateStatus() noexcept;
+    // Asks the maker's server for the latest version and publishes the outcome. Blocks
+    // for a few seconds at most. Runs on the update worker, or on the message thread for
+    // "Check for updates".
+    void checkForUpdate();
+
+    //==============================================================================
+    // Meters: the engines' levels as of the end of the last block; all zero while the
+    // engines are busy. Any thread, never waits.
+    struct MeterLevels
+    {
+        float spring = 0.0f;    // the spring reverb's output
+        float digital = 0.0f;   // the digital reverb's output
+        float input = 0.0f;     // the input
+    };
+
+    MeterLevels getMeterLevels() const noexcept;
+
+    //==============================================================================
+    // The per-user data folder ending in "/", or empty when none can be resolved, in
+    // which case no data file is read or written (see platform/DataFolder.h). Any thread.
+    const juce::String& getDataFolder() const noexcept { return dataFolder; }
+
+private:
+    friend struct ProcessorTestAccess;   // the tests' one door to the inside (tests/)
+
+    // A parameter's new integer value, from WejParameter::setValue (any thread) and from
+    // the re-send after a rebuild. Values outside 0..127 are dropped.
+    void handleParameterChange (int index, int value);
+
+    // Selects a slot; evenIfCurrent also re-applies the current one.
+    void selectProgram (int index, bool evenIfCurrent);
+    bool isWithinRestoreGuard() const;
+    // Sets a parameter to an integer value, kept within its range, telling the host.
+    void setParameterNotifyingHost (int index, std::int32_t value);
+    // Copies a whole bank image (857,088 bytes, any alignment) over programBank.
+    void replaceBank (const void* image);
+    // A record's name, copied under programLock.
+    juce::String nameOf (const ProgramRecord& record);
 
     // Reads "Settings.xml" into globalSettings; the defaults when it is missing or
     // malformed. Values are limited to their rows' ranges.
     void loadSettings();
-    // Writes globalSettings to "Settings.xml".
-    void saveSettings();
-    // Reads a MIDI map file into midiMap; false, with midiMap untouched, when the file is
-    // not a MIDI map. Entries the file does not name are kept.
-    bool loadMidiMap (const juce::String& path);
-    // Writes the whole midiMap to a MIDI map file; nothing for an empty path.
-    void saveMidiMap (const juce::String& path);
 
     // True when the daily automatic update check should run now: the first line of
     // "tmp.bin" in the data folder is not today's date text. Records today's date there
     // either way. Called once by the constructor, on the constructing thread.
     bool isUpdateCheckDue();
-    // Asks the maker's server for the latest version and publishes the outcome:
-    // updateMessage first, then updateStatus. Blocks for a few seconds at most. Runs on
-    // the update worker, or on the message thread for "Check for updates".
-    void checkForUpdate();
 
     // Builds a new engine pair for the rate (Hz); callers destroy the old one first.
     void createEngines (float sampleRate);
@@ -215,9 +342,19 @@ public:
     // engines are busy.
     void processStereoFrame (float& left, float& right) noexcept;
 
-    // The per-user data folder ending in "/", or empty when none can be resolved, in
-    // which case every data file path is empty and no data file is read or written
-    // (see platform/DataFolder.h).
+    // Publishes every parameter's current integer value.
+    void sendAllParameterValues();
+    // Hands pending parameter values and a pending kick to the engines. Runs where no
+    // other thread can be inside the engines: in processBlock, under the callback lock,
+    // or in the constructor.
+    void applyPendingChanges() noexcept;
+    void publishMeterLevels() noexcept;
+    // Each event of a block's MIDI, in buffer order.
+    void handleIncomingMidi (const juce::MidiBuffer& midiMessages);
+    // A control change: MIDI learn, then every parameter mapped to it.
+    void handleControlChange (int controller, int value, int channel);
+
+    //==============================================================================
     juce::String dataFolder;
 
     // The program in force: what applyProgramRecord last applied. Under programLock.
@@ -227,7 +364,7 @@ public:
     // The 128 programs: the image of the bank file. Each record under programLock.
     ProgramBank programBank;
     // clipboardRecord holds a copied program.
-    bool clipboardFull = false;
+    std::atomic<bool> clipboardFull { false };
     // Index 0..127 of the current program (-1 only during construction).
     std::atomic<std::int32_t> currentProgram { -1 };
     // dataFolder + "LorvaneQ_DefaultBank.QZRBank"; empty without a data folder.
@@ -249,16 +386,12 @@ public:
     MidiMap midiMap;
 
     // The parameter index 0..19 that takes the controller and channel of every control
-    // change arriving while it is set; -1 = none. Set and cleared by the editor.
+    // change arriving while it is set; -1 = none.
     std::atomic<std::int32_t> midiLearnParameter { -1 };
 
-    // Outcome of the last update check (lorvaneq::UpdateCheckStatus): -1 none yet (the
-    // editor sets it back to -1 once it has shown a result), 0 no answer, 1 a newer
-    // version, 2 up to date. Read on the message thread; with 1 or 2, updateMessage
-    // already holds the matching text.
+    // See getUpdateStatus; written with release order after updateMessage.
     std::atomic<std::int32_t> updateStatus { lorvaneq::updateNotChecked };
-    // Text of the last result that named a version; empty until then. Read it with
-    // updateMessage.get(): a check on another thread may be replacing it.
+    // Text of the last result that named a version; empty until then.
     lorvaneq::SharedText updateMessage;
 
     // The rate the engines were built for: 44,100 or 48,000 Hz.
@@ -302,29 +435,6 @@ public:
     static constexpr juce::int64 restoreGuardMs = 200;
     // Milliseconds on a clock that never jumps (not the wall clock); tests replace it.
     std::function<juce::int64()> restoreGuardClock { [] { return (juce::int64) juce::Time::getMillisecondCounterHiRes(); } };
-
-private:
-    // Selects a slot; evenIfCurrent also re-applies the current one.
-    void selectProgram (int index, bool evenIfCurrent);
-    bool isWithinRestoreGuard() const;
-    // Sets a parameter to an integer value, kept within its range, telling the host.
-    void setParameterNotifyingHost (int index, std::int32_t value);
-    // Copies a whole bank image (857,088 bytes, any alignment) over programBank.
-    void replaceBank (const void* image);
-    // A record's name, copied under programLock.
-    juce::String nameOf (const ProgramRecord& record);
-
-    // Publishes every parameter's current integer value.
-    void sendAllParameterValues();
-    // Hands pending parameter values and a pending kick to the engines. Runs where no
-    // other thread can be inside the engines: in processBlock, under the callback lock,
-    // or in the constructor.
-    void applyPendingChanges() noexcept;
-    void publishMeterLevels() noexcept;
-    // Each event of a block's MIDI, in buffer order.
-    void handleIncomingMidi (const juce::MidiBuffer& midiMessages);
-    // A control change: MIDI learn, then every parameter mapped to it.
-    void handleControlChange (int controller, int value, int channel);
 
     // Keeps each message with its status when two checks finish at once.
     std::mutex updatePublishLock;

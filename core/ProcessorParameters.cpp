@@ -4,7 +4,7 @@
 
 //==============================================================================
 LorvaneqAudioProcessor::WejParameter::WejParameter (LorvaneqAudioProcessor& ownerToUse, const ParameterDefinition& row)
-    : owner (&ownerToUse),
+    : owner (ownerToUse),
       maxValue (row.maxValue),
       value ((float) row.defaultValue / (float) row.maxValue),
       defaultValue ((float) row.defaultValue / (float) row.maxValue),
@@ -21,7 +21,12 @@ float LorvaneqAudioProcessor::WejParameter::getValue() const
 void LorvaneqAudioProcessor::WejParameter::setValue (float v)
 {
     value.store (v);
-    owner->handleParameterChange (getParameterIndex(), toIntegerValue (maxValue, v));
+    owner.handleParameterChange (getParameterIndex(), toIntegerValue (maxValue, v));
+}
+
+int LorvaneqAudioProcessor::WejParameter::getIntegerValue() const noexcept
+{
+    return toIntegerValue (maxValue, getValue());
 }
 
 float LorvaneqAudioProcessor::WejParameter::getDefaultValue() const                 { return defaultValue; }
@@ -61,12 +66,24 @@ void LorvaneqAudioProcessor::handleParameterChange (int index, int value)
 void LorvaneqAudioProcessor::sendAllParameterValues()
 {
     for (int i = 0; i < numParameters; ++i)
-        handleParameterChange (i, toIntegerValue (parameters[i]->maxValue, parameters[i]->getValue()));
+        handleParameterChange (i, parameters[i]->getIntegerValue());
 }
 
 int LorvaneqAudioProcessor::findParameterIndex (const juce::String& parameterId) const
 {
     return parameterIndexOf (parameterId.toRawUTF8());
+}
+
+LorvaneqAudioProcessor::WejParameter& LorvaneqAudioProcessor::getWejParameter (int index)
+{
+    jassert (index >= 0 && index < numParameters);
+    return *parameters[index];
+}
+
+const LorvaneqAudioProcessor::WejParameter& LorvaneqAudioProcessor::getWejParameter (int index) const
+{
+    jassert (index >= 0 && index < numParameters);
+    return *parameters[index];
 }
 
 float LorvaneqAudioProcessor::getParameter (int index)
@@ -75,6 +92,14 @@ float LorvaneqAudioProcessor::getParameter (int index)
         return 0.0f;
 
     return parameters[index]->getValue();
+}
+
+void LorvaneqAudioProcessor::setParameter (int index, float newValue)
+{
+    if (index < 0 || index >= numParameters)
+        return;
+
+    parameters[index]->setValue (newValue);
 }
 
 juce::String LorvaneqAudioProcessor::getParameterValueText (int index) const

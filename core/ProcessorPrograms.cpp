@@ -55,6 +55,67 @@ void LorvaneqAudioProcessor::applyProgramRecord (const ProgramRecord& record)
     }
 }
 
+void LorvaneqAudioProcessor::undoProgramEdits()
+{
+    applyProgramRecord (currentProgramRecord);
+}
+
+void LorvaneqAudioProcessor::resetCurrentProgram()
+{
+    ProgramRecord fresh;
+    applyProgramRecord (initProgramRecord (fresh, currentProgram.load()));
+}
+
+ProgramRecord LorvaneqAudioProcessor::getCurrentProgramRecord()
+{
+    const juce::SpinLock::ScopedLockType lock (programLock);
+    return currentProgramRecord;
+}
+
+ProgramRecord LorvaneqAudioProcessor::getBankRecord (int slot)
+{
+    if (slot < 0 || slot >= ProgramBank::numPrograms)
+        return {};
+
+    const juce::SpinLock::ScopedLockType lock (programLock);
+    return programBank.records[slot];
+}
+
+void LorvaneqAudioProcessor::copyProgramToClipboard()
+{
+    const int slot = currentProgram.load();
+
+    if (slot < 0 || slot >= ProgramBank::numPrograms)
+        return;
+
+    {
+        const juce::SpinLock::ScopedLockType lock (programLock);
+        clipboardRecord = programBank.records[slot];
+    }
+
+    clipboardFull = true;
+}
+
+bool LorvaneqAudioProcessor::pasteProgramFromClipboard()
+{
+    if (! clipboardFull.load())
+        return false;
+
+    ProgramRecord pasted;
+    {
+        const juce::SpinLock::ScopedLockType lock (programLock);
+        pasted = clipboardRecord;
+    }
+
+    applyProgramRecord (pasted);
+    return true;
+}
+
+bool LorvaneqAudioProcessor::isClipboardFull() const noexcept
+{
+    return clipboardFull.load();
+}
+
 void LorvaneqAudioProcessor::setParameterNotifyingHost (int index, std::int32_t value)
 {
     // A value from a file is kept within the parameter's range: hosts get 0..1 only.
@@ -62,10 +123,10 @@ void LorvaneqAudioProcessor::setParameterNotifyingHost (int index, std::int32_t 
     parameters[index]->setValueNotifyingHost ((float) inRange / (float) parameterDefinitions[index].maxValue);
 }
 
-void LorvaneqAudioProcessor::storeProgram (int slot, juce::String name)
+bool LorvaneqAudioProcessor::storeProgram (int slot, const juce::String& name)
 {
     if (slot < 0 || slot >= ProgramBank::numPrograms)
-        return;
+        return false;
 
     currentProgram = slot;
 
@@ -89,7 +150,7 @@ void LorvaneqAudioProcessor::storeProgram (int slot, juce::String name)
         }
     }
 
-    saveBankFile (bankFilePath);
+    return saveBankFile (bankFilePath);
 }
 
 bool LorvaneqAudioProcessor::resetWholeBank()
@@ -104,7 +165,7 @@ bool LorvaneqAudioProcessor::resetWholeBank()
     return saveBankFile (bankFilePath);
 }
 
-void LorvaneqAudioProcessor::restoreFactoryBank (bool force)
+bool LorvaneqAudioProcessor::restoreFactoryBank (bool force)
 {
     const auto file = fileAtFullPath (bankFilePath);
 
@@ -115,7 +176,7 @@ void LorvaneqAudioProcessor::restoreFactoryBank (bool force)
         if (auto bank = programfiles::readBank (file))
         {
             replaceBank (bank.get());
-            return;
+            return true;
         }
 
         // A bank file that cannot be loaded is kept under another name before the factory
@@ -124,12 +185,12 @@ void LorvaneqAudioProcessor::restoreFactoryBank (bool force)
         if (file.existsAsFile() && programfiles::moveAside (file) == juce::File())
         {
             replaceBank (FactoryBankData::LorvaneQ_DefaultBank_QZRBank);
-            return;
+            return false;
         }
     }
 
     replaceBank (FactoryBankData::LorvaneQ_DefaultBank_QZRBank);
-    saveBankFile (bankFilePath);
+    return saveBankFile (bankFilePath);
 }
 
 void LorvaneqAudioProcessor::replaceBank (const void* image)
@@ -252,6 +313,13 @@ const juce::String LorvaneqAudioProcessor::getProgramName (int index)
 juce::String LorvaneqAudioProcessor::getCurrentProgramRecordName()
 {
     return nameOf (currentProgramRecord);
+}
+
+void LorvaneqAudioProcessor::setCurrentProgramRecordName (const juce::String& newName)
+{
+    const auto utf8Name = newName.toStdString();
+    const juce::SpinLock::ScopedLockType lock (programLock);
+    programformat::writeText (currentProgramRecord.name, utf8Name);
 }
 
 juce::String LorvaneqAudioProcessor::nameOf (const ProgramRecord& record)

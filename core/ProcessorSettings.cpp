@@ -15,6 +15,20 @@ void LorvaneqAudioProcessor::loadSettings()
         globalSettings[(size_t) i].store (values[(size_t) i]);
 }
 
+std::int32_t LorvaneqAudioProcessor::getGlobalSetting (int index) const noexcept
+{
+    if (index < 0 || index >= numSettings)
+        return 0;
+
+    return globalSettings[(size_t) index].load();
+}
+
+void LorvaneqAudioProcessor::setGlobalSetting (int index, std::int32_t value) noexcept
+{
+    if (index >= 0 && index < numSettings)
+        globalSettings[(size_t) index].store (value);
+}
+
 void LorvaneqAudioProcessor::saveSettings()
 {
     SettingValues values {};
@@ -22,6 +36,30 @@ void LorvaneqAudioProcessor::saveSettings()
         values[(size_t) i] = globalSettings[(size_t) i].load();
 
     writeSettingsFile (dataFilePath (dataFolder, "Settings.xml"), values);
+}
+
+MidiMapEntry LorvaneqAudioProcessor::getMidiMapEntry (int index) const noexcept
+{
+    if (index < 0 || index >= numParameters)
+        return {};
+
+    return midiMap[(size_t) index].load();
+}
+
+void LorvaneqAudioProcessor::setMidiMapEntry (int index, const MidiMapEntry& entry) noexcept
+{
+    if (index >= 0 && index < numParameters)
+        midiMap[(size_t) index].store (entry);
+}
+
+int LorvaneqAudioProcessor::getMidiLearnParameter() const noexcept
+{
+    return midiLearnParameter.load();
+}
+
+void LorvaneqAudioProcessor::setMidiLearnParameter (int index) noexcept
+{
+    midiLearnParameter.store (index >= 0 && index < numParameters ? index : -1);
 }
 
 bool LorvaneqAudioProcessor::loadMidiMap (const juce::String& path)

@@ -73,10 +73,10 @@ void LorvaneqAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     {
         const float value = parameter->getValue();
         auto* element = root.createNewChildElement ("PARAM");
-        element->setAttribute ("ID", parameter->id);
+        element->setAttribute ("ID", parameter->getId());
         element->setAttribute ("ValueFloat", (double) value);
-        element->setAttribute ("ValueMidi", toIntegerValue (parameter->maxValue, value));
-        element->addTextElement (parameter->name);
+        element->setAttribute ("ValueMidi", toIntegerValue (parameter->getMaxValue(), value));
+        element->addTextElement (parameter->getName (std::numeric_limits<int>::max()));
     }
 
     copyXmlToBinary (root, destData);

@@ -29,3 +29,19 @@ void LorvaneqAudioProcessor::checkForUpdate()
     // Release: a reader that sees 1 or 2 also sees the text set above.
     updateStatus.store (result.status, std::memory_order_release);
 }
+
+int LorvaneqAudioProcessor::getUpdateStatus() const noexcept
+{
+    // Acquire: with 1 or 2, the message read after this is the one that goes with it.
+    return updateStatus.load (std::memory_order_acquire);
+}
+
+juce::String LorvaneqAudioProcessor::getUpdateMessage() const
+{
+    return updateMessage.get();
+}
+
+int LorvaneqAudioProcessor::takeUpdateStatus() noexcept
+{
+    return updateStatus.exchange (lorvaneq::updateNotChecked, std::memory_order_acq_rel);
+}

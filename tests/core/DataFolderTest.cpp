@@ -11,7 +11,7 @@ TEST (DataFolder, LiesInTheUsersApplicationDataFolder)
     EXPECT_EQ (dataFilePath (resolveDataFolder(), "Settings.xml"), expected + "Settings.xml");
 
     LorvaneqAudioProcessor processor;
-    EXPECT_EQ (processor.dataFolder, expected);
+    EXPECT_EQ (processor.getDataFolder(), expected);
     EXPECT_TRUE (home.dataFolder().getChildFile ("LorvaneQ_DefaultBank.QZRBank").existsAsFile())
         << "the first start writes the factory bank there";
     EXPECT_TRUE (home.dataFolder().getChildFile ("tmp.bin").existsAsFile())
@@ -34,6 +34,6 @@ TEST (DataFolder, IsEmptyWithoutAUsableHome)
         EXPECT_EQ (dataFilePath (resolveDataFolder(), "MidiMap.xml"), "") << "never a path at the filesystem root";
 
         LorvaneqAudioProcessor processor;
-        EXPECT_EQ (processor.dataFolder, "");
+        EXPECT_EQ (processor.getDataFolder(), "");
     }
 }

@@ -28,8 +28,8 @@ class MidiInputTest : public ProcessorTest
 protected:
     void SetUp() override { prepare (44100.0); }
 
-    void map (const char* id, MidiMapEntry entry) { processor->midiMap[(size_t) processor->findParameterIndex (id)].store (entry); }
-    MidiMapEntry entryOf (const char* id)          { return processor->midiMap[(size_t) processor->findParameterIndex (id)].load(); }
+    void map (const char* id, MidiMapEntry entry) { processor->setMidiMapEntry (processor->findParameterIndex (id), entry); }
+    MidiMapEntry entryOf (const char* id)          { return processor->getMidiMapEntry (processor->findParameterIndex (id)); }
 
     // The sound of numSamples of silence, with midi handed to the first block.
     juce::AudioBuffer<float> soundAfter (juce::MidiBuffer& midi, int numSamples = 4096)
@@ -93,7 +93,7 @@ TEST_F (MidiInputTest, AHitPadNoteFromAnotherThreadKicksAtTheNextBlock)
 {
     std::thread messageThread ([&] { processor->handleMidiMessage (noteOn (1, 100)); });
     messageThread.join();
-    EXPECT_EQ (processor->pendingKickVelocity.load(), 100.0f / 127.0f);
+    EXPECT_EQ (ProcessorTestAccess::pendingKickVelocity (*processor).load(), 100.0f / 127.0f);
 
     juce::MidiBuffer none;
     const auto fromThePad = soundAfter (none);
@@ -201,7 +201,7 @@ TEST_F (MidiInputTest, MappedChangesTellTheHost)
 
 TEST_F (MidiInputTest, LearningTakesTheControllerAndChannelBeforeMapping)
 {
-    processor->midiLearnParameter = 11;
+    processor->setMidiLearnParameter (11);
 
     EXPECT_EQ (processMidi ({ controller (3, 74, 127) }), (std::vector<MidiEvent> { echo (0xB2, 74, 127) }));
     EXPECT_EQ (entryOf ("Dig_Dcy"), (MidiMapEntry { 74, 3, 0, 127 }));
@@ -214,18 +214,18 @@ TEST_F (MidiInputTest, LearningTakesTheControllerAndChannelBeforeMapping)
     EXPECT_EQ (parameter ("Dig_Dcy").getValue(), 0.0f);
 
     // Done learning: other controllers change nothing.
-    processor->midiLearnParameter = -1;
+    processor->setMidiLearnParameter (-1);
     EXPECT_TRUE (processMidi ({ controller (1, 21, 64) }).empty());
     EXPECT_EQ (entryOf ("Dig_Dcy"), (MidiMapEntry { 20, 1, 127, 0 }));
 
     // A target outside the parameters learns nothing and harms nothing.
     for (const int target : { 20, 1000, -7 })
     {
-        processor->midiLearnParameter = target;
+        processor->setMidiLearnParameter (target);
         EXPECT_TRUE (processMidi ({ controller (1, 22, 64) }).empty());
     }
     for (int i = 0; i < numParameters; ++i)
-        EXPECT_NE (processor->midiMap[(size_t) i].load().cc, 22);
+        EXPECT_NE (processor->getMidiMapEntry (i).cc, 22);
 }
 
 TEST_F (MidiInputTest, ProgramChangesSelectProgramsWhenTheSettingAllowsIt)
@@ -237,7 +237,7 @@ TEST_F (MidiInputTest, ProgramChangesSelectProgramsWhenTheSettingAllowsIt)
     EXPECT_EQ (processor->getCurrentProgram(), 0) << "\"Receive MIDI Program\" is off by default";
     EXPECT_EQ (integerValues(), factoryProgramValues (0));
 
-    processor->globalSettings[receiveMidiProgramSetting] = 1;
+    processor->setGlobalSetting (receiveMidiProgramSetting, 1);
     HostNotifications host (*processor);
     EXPECT_EQ (processMidi ({ MidiMessage::programChange (3, 5) }),
                (std::vector<MidiEvent> { echo (0xB0, 7, factoryProgramValues (5)[0]) })) << "echoed in the same block";
@@ -249,7 +249,7 @@ TEST_F (MidiInputTest, ProgramChangesSelectProgramsWhenTheSettingAllowsIt)
     processMidi ({ MidiMessage::programChange (16, 127) });
     EXPECT_EQ (processor->getCurrentProgram(), 127);
 
-    processor->globalSettings[receiveMidiProgramSetting] = 0;
+    processor->setGlobalSetting (receiveMidiProgramSetting, 0);
     processMidi ({ MidiMessage::programChange (1, 2) });
     EXPECT_EQ (processor->getCurrentProgram(), 127);
 }
@@ -257,17 +257,17 @@ TEST_F (MidiInputTest, ProgramChangesSelectProgramsWhenTheSettingAllowsIt)
 TEST_F (MidiInputTest, NothingIsHandledWhileTheEnginesAreBusy)
 {
     map ("Spr_Lvl", { 7, 0, 0, 127 });
-    processor->midiLearnParameter = 3;
-    processor->globalSettings[receiveMidiProgramSetting] = 1;
+    processor->setMidiLearnParameter (3);
+    processor->setGlobalSetting (receiveMidiProgramSetting, 1);
 
-    processor->enginesBusy = true;
+    ProcessorTestAccess::enginesBusy (*processor) = true;
     const auto output = processMidi ({ noteOn (1, 127), controller (1, 7, 127), controller (2, 30, 5), MidiMessage::programChange (1, 5) });
-    processor->enginesBusy = false;
+    ProcessorTestAccess::enginesBusy (*processor) = false;
 
     EXPECT_TRUE (output.empty());
     EXPECT_EQ (integerValue ("Spr_Lvl"), 32);
     EXPECT_EQ (entryOf ("Spr_Dmp"), (MidiMapEntry { -1, 0, 0, 127 })) << "nothing learned";
-    EXPECT_EQ (processor->pendingKickVelocity.load(), 0.0f);
+    EXPECT_EQ (ProcessorTestAccess::pendingKickVelocity (*processor).load(), 0.0f);
     EXPECT_EQ (processor->getCurrentProgram(), 0);
     EXPECT_LT (peakOf (processSilence (4096)), 1.0e-6f) << "no kick afterwards either";
 }
@@ -291,8 +291,8 @@ TEST_F (MidiInputTest, OnlyTheEchoesLeaveAtPositionZero)
 TEST_F (MidiInputTest, MalformedAndOddEventsAreIgnored)
 {
     map ("Spr_Tns", { 7, 0, 0, 127 });
-    processor->midiLearnParameter = 5;
-    processor->globalSettings[receiveMidiProgramSetting] = 1;
+    processor->setMidiLearnParameter (5);
+    processor->setGlobalSetting (receiveMidiProgramSetting, 1);
 
     std::vector<juce::uint8> longSysEx (300, 0x11);
     longSysEx.front() = 0xF0;
@@ -322,7 +322,7 @@ TEST_F (MidiInputTest, MalformedAndOddEventsAreIgnored)
     processor->handleMidiMessage (MidiMessage (0x90, 0.0));
     processor->handleMidiMessage (MidiMessage (0xB0, 7, 0.0));
     processor->handleMidiMessage (MidiMessage());
-    EXPECT_EQ (processor->pendingKickVelocity.load(), 0.0f);
+    EXPECT_EQ (ProcessorTestAccess::pendingKickVelocity (*processor).load(), 0.0f);
     EXPECT_EQ (entryOf ("Spr_Tbr"), (MidiMapEntry { -1, 0, 0, 127 }));
 }
 
@@ -350,9 +350,9 @@ TEST_F (MidiInputTest, ChangesFromOtherThreadsAreEchoedWithTheNextBlock)
     // Values outside the parameter's range and changes while the engines are busy are
     // not echoed.
     parameter ("Dry_Inp").setValue (1.5f);
-    processor->enginesBusy = true;
+    ProcessorTestAccess::enginesBusy (*processor) = true;
     parameter ("Dry_Inp").setValue (0.3f);
-    processor->enginesBusy = false;
+    ProcessorTestAccess::enginesBusy (*processor) = false;
     EXPECT_TRUE (processMidi ({}).empty());
 }
 

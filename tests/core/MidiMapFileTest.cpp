@@ -29,7 +29,7 @@ protected:
     {
         MidiMapEntries entries;
         for (int i = 0; i < numParameters; ++i)
-            entries[(size_t) i] = p.midiMap[(size_t) i].load();
+            entries[(size_t) i] = p.getMidiMapEntry (i);
         return entries;
     }
 
@@ -47,7 +47,7 @@ TEST_F (MidiMapFileTest, DestructionWritesTheWholeMapInTableOrder)
     EXPECT_EQ (entriesOf (*processor), defaultEntries());
     EXPECT_FALSE (mapFile().exists());
 
-    processor->midiMap[19].store ({ 20, 3, 127, 0 });
+    processor->setMidiMapEntry (19, { 20, 3, 127, 0 });
     processor.reset();
 
     juce::String expected = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<QZRMIDIMAP>\r\n";
@@ -79,7 +79,7 @@ TEST_F (MidiMapFileTest, TheMapInTheDataFolderIsInForceFromConstruction)
 TEST_F (MidiMapFileTest, AMapSavedToAUserFileLoadsIntoAnotherInstance)
 {
     for (int i = 0; i < numParameters; ++i)
-        processor->midiMap[(size_t) i].store (startingEntry (i));
+        processor->setMidiMapEntry (i, startingEntry (i));
     processor->saveMidiMap (userFile ("mine.xml").getFullPathName());
     const auto saved = entriesOf (*processor);
 
@@ -89,7 +89,7 @@ TEST_F (MidiMapFileTest, AMapSavedToAUserFileLoadsIntoAnotherInstance)
         SCOPED_TRACE (withDataFolderMap ? "with MidiMap.xml" : "without MidiMap.xml");
         renewProcessor();
         if (withDataFolderMap)
-            processor->saveMidiMap (processor->midiMapFilePath);
+            processor->saveMidiMap (ProcessorTestAccess::midiMapFilePath (*processor));
         ASSERT_EQ (mapFile().exists(), withDataFolderMap);
 
         EXPECT_TRUE (processor->loadMidiMap (userFile ("mine.xml").getFullPathName()));
@@ -165,7 +165,7 @@ TEST_F (MidiMapFileTest, WhatAFileGivesAndWhatItLeavesAlone)
     {
         SCOPED_TRACE (c.name);
         for (int i = 0; i < numParameters; ++i)
-            processor->midiMap[(size_t) i].store (startingEntry (i));
+            processor->setMidiMapEntry (i, startingEntry (i));
         ASSERT_TRUE (path.getParentDirectory().createDirectory().wasOk());
         ASSERT_TRUE (path.replaceWithData (c.bytes.data(), c.bytes.size()));
 
@@ -174,15 +174,15 @@ TEST_F (MidiMapFileTest, WhatAFileGivesAndWhatItLeavesAlone)
         for (int i = 0; i < numParameters; ++i)
         {
             const auto change = c.changes.find (i);
-            EXPECT_EQ (processor->midiMap[(size_t) i].load(), change != c.changes.end() ? change->second : startingEntry (i))
+            EXPECT_EQ (processor->getMidiMapEntry (i), change != c.changes.end() ? change->second : startingEntry (i))
                 << parameterDefinitions[i].id;
         }
     }
 
     for (int i = 0; i < numParameters; ++i)
-        processor->midiMap[(size_t) i].store (startingEntry (i));
+        processor->setMidiMapEntry (i, startingEntry (i));
     EXPECT_FALSE (processor->loadMidiMap (userFile ("missing.xml").getFullPathName()));
     EXPECT_FALSE (processor->loadMidiMap (home.folder.getFullPathName())) << "a folder";
     for (int i = 0; i < numParameters; ++i)
-        EXPECT_EQ (processor->midiMap[(size_t) i].load(), startingEntry (i));
+        EXPECT_EQ (processor->getMidiMapEntry (i), startingEntry (i));
 }

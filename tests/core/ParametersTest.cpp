@@ -6,11 +6,11 @@
 namespace
 {
     // The integer value waiting for the audio thread, or -1 when none is pending.
-    int pendingValue (const LorvaneqAudioProcessor& processor, int index)
+    int pendingValue (LorvaneqAudioProcessor& processor, int index)
     {
-        if ((processor.pendingParameterMask.load() & (1u << index)) == 0)
+        if ((ProcessorTestAccess::pendingParameterMask (processor).load() & (1u << index)) == 0)
             return -1;
-        return processor.pendingParameterValues[(size_t) index].load();
+        return ProcessorTestAccess::pendingParameterValue (processor, index);
     }
 }
 
@@ -25,7 +25,7 @@ TEST_F (ProcessorTest, ShowsTheTwentyParametersOfTheTableAtTheirDefaults)
         auto* p = hosted[i];
         SCOPED_TRACE (row.id);
 
-        EXPECT_EQ (p, processor->parameters[i]);
+        EXPECT_EQ (p, &processor->getWejParameter (i));
         EXPECT_EQ (p->getParameterIndex(), i);
         EXPECT_EQ (p->getName (4), juce::String (row.name)) << "the length limit is not applied";
         EXPECT_EQ (p->getLabel(), "");
@@ -36,12 +36,12 @@ TEST_F (ProcessorTest, ShowsTheTwentyParametersOfTheTableAtTheirDefaults)
         EXPECT_TRUE (p->isAutomatable());
         EXPECT_FALSE (p->isDiscrete());
         EXPECT_EQ (p->getCategory(), juce::AudioProcessorParameter::genericParameter);
-        EXPECT_EQ (processor->parameters[i]->id, juce::String (row.id));
+        EXPECT_EQ (processor->getWejParameter (i).getId(), juce::String (row.id));
     }
 
     EXPECT_EQ (parameter ("Spr_LoP").getValue(), 64.0f / 127.0f);
     EXPECT_EQ (parameter ("Routing").getValue(), 0.5f);
-    EXPECT_EQ (parameter ("Routing").maxValue, 2);
+    EXPECT_EQ (parameter ("Routing").getMaxValue(), 2);
 }
 
 TEST_F (ProcessorTest, HostTextsAreNormalisedValuesBothWays)
@@ -118,12 +118,12 @@ TEST_F (ProcessorTest, HandsTheTruncatedIntegerValueOnAndDropsValuesOutOfRange)
     for (const auto& c : cases)
     {
         const int index = processor->findParameterIndex (c.id);
-        processor->pendingParameterMask = 0;
-        processor->parameters[index]->setValue (c.value);
+        ProcessorTestAccess::pendingParameterMask (*processor) = 0;
+        processor->getWejParameter (index).setValue (c.value);
 
         EXPECT_EQ (pendingValue (*processor, index), c.pending) << c.id << " set to " << c.value;
         if (! std::isnan (c.value))
-            EXPECT_EQ (processor->parameters[index]->getValue(), c.value) << "the value is stored unclamped";
+            EXPECT_EQ (processor->getWejParameter (index).getValue(), c.value) << "the value is stored unclamped";
     }
 }
 
@@ -181,9 +181,9 @@ TEST_F (ProcessorTest, ValuesSetBeforeARebuildReachTheNewEngines)
 TEST_F (ProcessorTest, AValueSetWhileTheEnginesAreBusyIsAppliedOnceTheyAreBack)
 {
     prepare (44100.0);
-    processor->enginesBusy = true;
+    ProcessorTestAccess::enginesBusy (*processor) = true;
     parameter ("Dry_Inp").setValue (0.0f);
-    processor->enginesBusy = false;
+    ProcessorTestAccess::enginesBusy (*processor) = false;
 
     EXPECT_EQ (pendingValue (*processor, 18), 0);
     processNoise (64);

@@ -127,8 +127,8 @@ TEST_P (ProcessorAllocationTest, SteadyStateBlocksAllocateNothing)
     // Every parameter on a controller (two on each of ten), so controllers move them
     // and every change echoes; program changes are taken.
     for (int i = 0; i < numParameters; ++i)
-        processor->midiMap[(size_t) i].store ({ 20 + i / 2, i % 3, 0, 127 });
-    processor->globalSettings[receiveMidiProgramSetting].store (1);
+        processor->setMidiMapEntry (i, { 20 + i / 2, i % 3, 0, 127 });
+    processor->setGlobalSetting (receiveMidiProgramSetting, 1);
 
     // A host keeps one MIDI buffer for its callbacks, sized once.
     juce::MidiBuffer midi;
@@ -142,7 +142,7 @@ TEST_P (ProcessorAllocationTest, SteadyStateBlocksAllocateNothing)
         juce::Random random (5);
         while (! stop.load())
         {
-            processor->parameters[random.nextInt (numParameters)]->setValueNotifyingHost (random.nextFloat());
+            processor->getWejParameter (random.nextInt (numParameters)).setValueNotifyingHost (random.nextFloat());
             std::this_thread::yield();
         }
     });
@@ -157,7 +157,7 @@ TEST_P (ProcessorAllocationTest, SteadyStateBlocksAllocateNothing)
         fillWithNoise (block, (juce::uint32) blockIndex);
         midi.clear();
         fillWithMidi (midi, random, c.blockSize);
-        processor->parameters[random.nextInt (numParameters)]->setValueNotifyingHost (random.nextFloat());
+        processor->getWejParameter (random.nextInt (numParameters)).setValueNotifyingHost (random.nextFloat());
         processor->requestSpringKick (0.5f);
 
         const long inThisBlock = processCounted (block, midi);

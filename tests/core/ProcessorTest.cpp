@@ -77,8 +77,8 @@ TEST_P (HostRateTest, ChoosesTheInternalRateAndHoldCountAndRebuildsOnlyOnAChange
     processNoise (44100);
     prepare (c.hostRate);
 
-    EXPECT_EQ (processor->internalSampleRate, c.internalRate);
-    EXPECT_EQ (processor->holdCount, c.holdCount);
+    EXPECT_EQ (ProcessorTestAccess::internalSampleRate (*processor), c.internalRate);
+    EXPECT_EQ (ProcessorTestAccess::holdCount (*processor), c.holdCount);
 
     const float tail = peakOf (processSilence (4096));
     if (c.rebuilds)
@@ -136,17 +136,17 @@ TEST_F (ProcessorTest, LoweringTheHoldCountWithoutARebuildKeepsTheCounterGoing)
 {
     prepare (352800.0);
     processNoise (5);   // five samples into a hold of eight
-    ASSERT_EQ (processor->holdCounter, 5);
+    ASSERT_EQ (ProcessorTestAccess::holdCounter (*processor), 5);
 
     prepare (88200.0);   // 44,100 Hz inside as before: no rebuild, the counter is kept
-    EXPECT_EQ (processor->holdCounter, 5);
-    EXPECT_EQ (processor->holdCount, 1);
+    EXPECT_EQ (ProcessorTestAccess::holdCounter (*processor), 5);
+    EXPECT_EQ (ProcessorTestAccess::holdCount (*processor), 1);
 
     // The next sample repeats the held pair and wraps the counter; the one after computes.
     juce::AudioBuffer<float> block (2, 2);
     fillWithNoise (block, 3);
     process (block);
-    EXPECT_EQ (processor->holdCounter, 1);
+    EXPECT_EQ (ProcessorTestAccess::holdCounter (*processor), 1);
 }
 
 // A clear silences the delay lines; only small filter states ring out after it.
@@ -157,7 +157,7 @@ TEST_F (ProcessorTest, ReleaseBeforeAnyPrepareClearsTheEnginesBuiltByTheConstruc
     auto ringingTwin = makePreparedTwin (44100.0);
 
     processor->releaseResources();
-    EXPECT_FALSE (processor->enginesBusy.load());
+    EXPECT_FALSE (ProcessorTestAccess::enginesBusy (*processor).load());
     const auto cleared = processSilence (4096);
 
     std::swap (processor, ringingTwin);
@@ -206,9 +206,9 @@ TEST_F (ProcessorTest, HandsTheEnginesBackNothingButSilenceWhileBusy)
     processNoise (4096);
 
     float left = 0.7f, right = -0.3f;
-    processor->enginesBusy = true;
-    processor->processStereoFrame (left, right);
-    processor->enginesBusy = false;
+    ProcessorTestAccess::enginesBusy (*processor) = true;
+    ProcessorTestAccess::processStereoFrame (*processor, left, right);
+    ProcessorTestAccess::enginesBusy (*processor) = false;
 
     EXPECT_EQ (left, 0.0f);
     EXPECT_EQ (right, 0.0f);
@@ -227,7 +227,7 @@ TEST_F (ProcessorTest, DestructionWritesTheSettingsAndTheMidiMapButNotTheBank)
     juce::MemoryBlock bankBefore;
     ASSERT_TRUE (bankFile.loadFileAsData (bankBefore));
 
-    processor->parameters[0]->setValueNotifyingHost (0.0f);   // the live values differ from the bank
+    processor->getWejParameter (0).setValueNotifyingHost (0.0f);   // the live values differ from the bank
     processor.reset();
 
     EXPECT_TRUE (folder.getChildFile ("Settings.xml").existsAsFile());

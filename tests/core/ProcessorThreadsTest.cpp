@@ -81,7 +81,7 @@ TEST_F (ProcessorTest, ParameterChangesRebuildsAndBlocksFromManyThreadsAtOnce)
         juce::Random random ((juce::int64) seed);
         while (! stop.load())
         {
-            auto* p = processor->parameters[random.nextInt (numParameters)];
+            auto* p = &processor->getWejParameter (random.nextInt (numParameters));
             p->setValueNotifyingHost (random.nextFloat());
             (void) processor->getParameterValueText (random.nextInt (numParameters));
         }
@@ -96,8 +96,7 @@ TEST_F (ProcessorTest, ParameterChangesRebuildsAndBlocksFromManyThreadsAtOnce)
         while (! stop.load())
         {
             processor->requestSpringKick (0.5f);
-            (void) processor->springMeterLevel.load();
-            (void) processor->inputMeterLevel.load();
+            (void) processor->getMeterLevels();
             std::this_thread::yield();
         }
     });
@@ -123,7 +122,7 @@ TEST_F (ProcessorTest, ParameterChangesRebuildsAndBlocksFromManyThreadsAtOnce)
     // Whatever the threads left behind, a last change is in force at the next block.
     parameter ("Dry_Inp").setValue (0.0f);
     processNoise (256);
-    EXPECT_EQ (processor->pendingParameterMask.load(), 0u);
+    EXPECT_EQ (ProcessorTestAccess::pendingParameterMask (*processor).load(), 0u);
 }
 
 // MIDI from every side at once: the audio thread's controllers and notes (mapping,
@@ -134,7 +133,7 @@ TEST_F (ProcessorTest, MidiLearnMappingAndEchoesFromManyThreadsAtOnce)
 {
     prepare (44100.0, 128);
     for (int i = 0; i < numParameters; ++i)
-        processor->midiMap[(size_t) i].store ({ i % 8, i % 3, 0, 127 });
+        processor->setMidiMapEntry (i, { i % 8, i % 3, 0, 127 });
 
     const auto userMap = home.folder.getChildFile ("map.xml").getFullPathName();
     processor->saveMidiMap (userMap);
@@ -170,7 +169,7 @@ TEST_F (ProcessorTest, MidiLearnMappingAndEchoesFromManyThreadsAtOnce)
     {
         juce::Random random ((juce::int64) seed);
         while (! stop.load())
-            processor->parameters[random.nextInt (numParameters)]->setValueNotifyingHost (random.nextFloat());
+            processor->getWejParameter (random.nextInt (numParameters)).setValueNotifyingHost (random.nextFloat());
     };
     std::thread automation1 (automate, 3u);
     std::thread automation2 (automate, 4u);
@@ -181,13 +180,13 @@ TEST_F (ProcessorTest, MidiLearnMappingAndEchoesFromManyThreadsAtOnce)
         for (int round = 0; ! stop.load(); ++round)
         {
             processor->handleMidiMessage (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 90));
-            processor->midiLearnParameter = random.nextInt (numParameters + 1) - 1;
-            processor->midiMap[(size_t) random.nextInt (numParameters)].store ({ random.nextInt (8), 0, 0, 127 });
+            processor->setMidiLearnParameter (random.nextInt (numParameters + 1) - 1);
+            processor->setMidiMapEntry (random.nextInt (numParameters), { random.nextInt (8), 0, 0, 127 });
             if (round % 50 == 0)
             {
                 processor->loadMidiMap (userMap);
                 processor->saveMidiMap (userMap);
-                processor->globalSettings[receiveMidiProgramSetting] = round % 100 == 0 ? 1 : 0;
+                processor->setGlobalSetting (receiveMidiProgramSetting, round % 100 == 0 ? 1 : 0);
             }
             std::this_thread::yield();
         }
@@ -224,7 +223,7 @@ TEST_F (ProcessorTest, StateAndProgramCallsFromAHostThreadWhileAudioAndAutomatio
     {
         juce::Random random (7);
         while (! stop.load())
-            processor->parameters[random.nextInt (numParameters)]->setValueNotifyingHost (random.nextFloat());
+            processor->getWejParameter (random.nextInt (numParameters)).setValueNotifyingHost (random.nextFloat());
     });
 
     std::thread host ([&]

@@ -49,9 +49,9 @@ TEST_F (ProcessorUpdateCheck, TheFirstConstructionOfTheDayChecksAndTheNextDoesNo
 
     auto first = std::make_unique<LorvaneqAudioProcessor>();
     EXPECT_EQ (stampFile().loadFileAsString(), today());
-    ASSERT_TRUE (waitUntil ([&] { return first->updateStatus.load() != lorvaneq::updateNotChecked; }));
-    EXPECT_EQ (first->updateStatus.load(), lorvaneq::updateAvailable);
-    EXPECT_EQ (first->updateMessage.get(), "A new update is available (version: 1.1).");
+    ASSERT_TRUE (waitUntil ([&] { return first->getUpdateStatus() != lorvaneq::updateNotChecked; }));
+    EXPECT_EQ (first->getUpdateStatus(), lorvaneq::updateAvailable);
+    EXPECT_EQ (first->getUpdateMessage(), "A new update is available (version: 1.1).");
 
     // A host that builds an instance for a compatibility query and then the real one.
     auto second = std::make_unique<LorvaneqAudioProcessor>();
@@ -60,7 +60,7 @@ TEST_F (ProcessorUpdateCheck, TheFirstConstructionOfTheDayChecksAndTheNextDoesNo
 
     // A check of either would have reached the server by now.
     EXPECT_FALSE (waitUntil ([&] { return standIn.server.requestCount() > 1; }, std::chrono::milliseconds (500)));
-    EXPECT_EQ (third->updateStatus.load(), lorvaneq::updateNotChecked);
+    EXPECT_EQ (third->getUpdateStatus(), lorvaneq::updateNotChecked);
     EXPECT_EQ (standIn.server.targets(), std::vector<std::string> { "/verifyversion.asp?PID=VK3N" });
 }
 
@@ -81,19 +81,19 @@ TEST_F (ProcessorUpdateCheck, CheckOnDemandPublishesAndNoAnswerKeepsTheLastMessa
     recordCheckToday();
     MakerServerStandIn standIn (std::vector<Reply> { Reply::text (200, "1.0.2\r\n"), Reply::text (200, ""), Reply::text (404, "2.0") });
     LorvaneqAudioProcessor processor;
-    EXPECT_EQ (processor.updateStatus.load(), lorvaneq::updateNotChecked);
-    EXPECT_TRUE (processor.updateMessage.get().isEmpty());
+    EXPECT_EQ (processor.getUpdateStatus(), lorvaneq::updateNotChecked);
+    EXPECT_TRUE (processor.getUpdateMessage().isEmpty());
 
     processor.checkForUpdate();
-    EXPECT_EQ (processor.updateStatus.load(), lorvaneq::updateUpToDate);
-    EXPECT_EQ (processor.updateMessage.get(), "You're up to date.\nVersion: 1.0.2");
+    EXPECT_EQ (processor.getUpdateStatus(), lorvaneq::updateUpToDate);
+    EXPECT_EQ (processor.getUpdateMessage(), "You're up to date.\nVersion: 1.0.2");
 
     for (const char* reply : { "empty body", "not found" })
     {
-        processor.updateStatus = lorvaneq::updateNotChecked;   // as the editor does once it has shown a result
+        (void) processor.takeUpdateStatus();   // as the editor does once it has shown a result
         processor.checkForUpdate();
-        EXPECT_EQ (processor.updateStatus.load(), lorvaneq::updateNoAnswer) << reply;
-        EXPECT_EQ (processor.updateMessage.get(), "You're up to date.\nVersion: 1.0.2") << reply;
+        EXPECT_EQ (processor.getUpdateStatus(), lorvaneq::updateNoAnswer) << reply;
+        EXPECT_EQ (processor.getUpdateMessage(), "You're up to date.\nVersion: 1.0.2") << reply;
     }
 
     EXPECT_EQ (standIn.server.requestCount(), 3) << "the check on demand does not look at the date";

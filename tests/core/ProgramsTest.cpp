@@ -31,7 +31,7 @@ TEST_F (ProgramsTest, FirstStartWritesTheFactoryBankAndAppliesProgramZero)
     EXPECT_EQ (processor->getCurrentProgram(), 0);
     EXPECT_EQ (processor->getProgramName (0), "This is Lorvane-Q");
     EXPECT_EQ (processor->getProgramName (127), "Init Program 127");
-    EXPECT_EQ (std::memcmp (&processor->currentProgramRecord, &processor->programBank.records[0], sizeof (ProgramRecord)), 0);
+    EXPECT_EQ (snapshot (processor->getCurrentProgramRecord()), snapshot (processor->getBankRecord (0)));
     EXPECT_EQ (integerValues(), factoryProgramValues (0));
 }
 
@@ -101,8 +101,8 @@ TEST_F (ProgramsTest, LoadingABadBankFileChangesNothing)
 {
     processor->setCurrentProgram (4);
     parameter ("Dig_Dcy").setValueNotifyingHost (0.25f);
-    const auto bankBefore = snapshot (processor->programBank);
-    const auto recordBefore = snapshot (processor->currentProgramRecord);
+    const auto bankBefore = snapshot (ProcessorTestAccess::bank (*processor));
+    const auto recordBefore = snapshot (processor->getCurrentProgramRecord());
     const auto valuesBefore = normalisedValues();
 
     struct Case { const char* what; size_t size; int recordWithoutMagic; bool loads; };
@@ -123,8 +123,8 @@ TEST_F (ProgramsTest, LoadingABadBankFileChangesNothing)
         ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
 
         EXPECT_FALSE (processor->loadBankFile (file.getFullPathName())) << c.what;
-        EXPECT_EQ (snapshot (processor->programBank), bankBefore) << c.what;
-        EXPECT_EQ (snapshot (processor->currentProgramRecord), recordBefore) << c.what;
+        EXPECT_EQ (snapshot (ProcessorTestAccess::bank (*processor)), bankBefore) << c.what;
+        EXPECT_EQ (snapshot (processor->getCurrentProgramRecord()), recordBefore) << c.what;
         EXPECT_EQ (processor->getCurrentProgram(), 4) << c.what;
         EXPECT_EQ (normalisedValues(), valuesBefore) << c.what;
     }
@@ -147,14 +147,14 @@ TEST_F (ProgramsTest, ABankWithoutTheMagicOnlyInRecordFiveLoadsAndPutsProgramZer
     parameter ("Spr_LoP").setValueNotifyingHost (0.0f);
 
     ASSERT_TRUE (processor->loadBankFile (file.getFullPathName()));
-    EXPECT_EQ (snapshot (processor->programBank), snapshot (*bank));
+    EXPECT_EQ (snapshot (ProcessorTestAccess::bank (*processor)), snapshot (*bank));
     EXPECT_EQ (processor->getCurrentProgram(), 0);
     EXPECT_EQ (integerValues(), factoryProgramValues (0)) << "program 0 of the new bank applies, though 0 was current";
 }
 
 TEST_F (ProgramsTest, ApplyingMatchesEntriesByIdAndKeepsValuesInRange)
 {
-    ProgramRecord ordered = processor->programBank.records[2];
+    ProgramRecord ordered = processor->getBankRecord (2);
 
     ProgramRecord reversed = ordered;
     for (int i = 0; i < numParameters; ++i)
@@ -174,13 +174,13 @@ TEST_F (ProgramsTest, ApplyingMatchesEntriesByIdAndKeepsValuesInRange)
         processor->applyProgramRecord (programformat::makeInitRecord (0));
         processor->applyProgramRecord (*record);
         EXPECT_EQ (integerValues(), factoryProgramValues (2));
-        EXPECT_EQ (std::memcmp (&processor->currentProgramRecord, record, sizeof (ProgramRecord)), 0);
+        EXPECT_EQ (snapshot (processor->getCurrentProgramRecord()), snapshot (*record));
     }
 
     // A record with no entries: every parameter at its table default.
     processor->applyProgramRecord (ProgramRecord {});
     for (int i = 0; i < numParameters; ++i)
-        EXPECT_EQ (processor->parameters[i]->getValue(), processor->parameters[i]->getDefaultValue()) << i;
+        EXPECT_EQ (processor->getWejParameter (i).getValue(), processor->getWejParameter (i).getDefaultValue()) << i;
 
     // Values beyond a parameter's range, as a damaged file may hold, are kept within it.
     ProgramRecord outOfRange = ordered;
@@ -196,7 +196,7 @@ TEST_F (ProgramsTest, ApplyingMatchesEntriesByIdAndKeepsValuesInRange)
 TEST_F (ProgramsTest, ApplyingTellsTheHostOfEveryChange)
 {
     HostNotifications host (*processor);
-    processor->applyProgramRecord (processor->programBank.records[1]);
+    processor->applyProgramRecord (processor->getBankRecord (1));
     // Each parameter once to its default, then once from its entry.
     EXPECT_EQ (host.parameterChanges, 40);
     EXPECT_EQ (host.programChanges, 0);
@@ -214,7 +214,7 @@ TEST_F (ProgramsTest, SelectingAProgramAppliesItUnlessAStateWasJustRestored)
     for (const auto& c : cases)
     {
         processor->setCurrentProgram (1);
-        processor->applyProgramRecord (processor->programBank.records[1]);
+        processor->applyProgramRecord (processor->getBankRecord (1));
         now = 1000000;
         processor->setStateInformation (state.getData(), (int) state.getSize());
         now += c.msAfterRestore;
@@ -240,7 +240,7 @@ TEST_F (ProgramsTest, SelectingAProgramAppliesItUnlessAStateWasJustRestored)
 TEST_F (ProgramsTest, ProgramIndicesOutsideTheBankAreIgnored)
 {
     processor->setCurrentProgram (6);
-    const auto bankBefore = snapshot (processor->programBank);
+    const auto bankBefore = snapshot (ProcessorTestAccess::bank (*processor));
     const auto valuesBefore = normalisedValues();
     HostNotifications host (*processor);
 
@@ -254,7 +254,7 @@ TEST_F (ProgramsTest, ProgramIndicesOutsideTheBankAreIgnored)
 
     processor->setCurrentProgram (6);   // the current index: nothing at all happens
     EXPECT_EQ (processor->getCurrentProgram(), 6);
-    EXPECT_EQ (snapshot (processor->programBank), bankBefore);
+    EXPECT_EQ (snapshot (ProcessorTestAccess::bank (*processor)), bankBefore);
     EXPECT_EQ (normalisedValues(), valuesBefore);
     EXPECT_EQ (host.programChanges + host.parameterChanges, 0);
 }
@@ -264,14 +264,14 @@ TEST_F (ProgramsTest, StoringToSlotSevenKeepsTheLiveValuesAndRewritesTheBankFile
     processor->setCurrentProgram (3);
     parameter ("Spr_LoP").setValueNotifyingHost (0.6015625f);   // 127 * 0.6015625 = 76.4
     parameter ("Routing").setValueNotifyingHost (0.0f);
-    const auto recordBefore = snapshot (processor->currentProgramRecord);
+    const auto recordBefore = snapshot (processor->getCurrentProgramRecord());
 
     HostNotifications host (*processor);
     processor->storeProgram (7, "Seven");
 
     EXPECT_EQ (processor->getCurrentProgram(), 7);
     EXPECT_EQ (host.programChanges, 0) << "storing is not a program change for the host";
-    EXPECT_EQ (snapshot (processor->currentProgramRecord), recordBefore);
+    EXPECT_EQ (snapshot (processor->getCurrentProgramRecord()), recordBefore);
     EXPECT_EQ (processor->getProgramName (7), "Seven");
 
     const auto onDisk = programfiles::readBank (bankFile());
@@ -283,7 +283,7 @@ TEST_F (ProgramsTest, StoringToSlotSevenKeepsTheLiveValuesAndRewritesTheBankFile
     EXPECT_EQ (stored.entries[0].normalisedValue, 0.6015625f);
     EXPECT_EQ (stored.entries[19].value, 0);
     EXPECT_EQ (stored.entries[2].value, factoryProgramValues (3)[2]);
-    EXPECT_EQ (std::memcmp (&onDisk->records[8], &processor->programBank.records[8], sizeof (ProgramRecord)), 0);
+    EXPECT_EQ (snapshot (onDisk->records[8]), snapshot (processor->getBankRecord (8)));
 }
 
 TEST_F (ProgramsTest, LongNamesAreCutOnACharacterBoundaryAndLeaveNoStaleBytes)
@@ -319,7 +319,7 @@ TEST_F (ProgramsTest, RenamingTheCurrentSlotLeavesTheProgramInForceAndTheFile)
 
     EXPECT_EQ (processor->getProgramName (5), "Renamed Tunnel");
     EXPECT_EQ (processor->getCurrentProgramRecordName(), "Tunnel");
-    EXPECT_EQ (readText (processor->programBank.records[5].secondName), "Tunnel");
+    EXPECT_EQ (readText (processor->getBankRecord (5).secondName), "Tunnel");
     juce::MemoryBlock fileAfter;
     bankFile().loadFileAsData (fileAfter);
     EXPECT_EQ (fileAfter, fileBefore);
@@ -334,23 +334,23 @@ TEST_F (ProgramsTest, ExportWritesTheStoredSlotAndImportAppliesItAlone)
 
     juce::MemoryBlock exported;
     file.loadFileAsData (exported);
-    EXPECT_EQ (exported, snapshot (processor->programBank.records[3]));
+    EXPECT_EQ (exported, snapshot (processor->getBankRecord (3)));
 
     processor->setCurrentProgram (10);
-    const auto bankBefore = snapshot (processor->programBank);
+    const auto bankBefore = snapshot (ProcessorTestAccess::bank (*processor));
     ASSERT_TRUE (processor->importProgramFile (file.getFullPathName()));
     EXPECT_EQ (integerValues(), factoryProgramValues (3));
     EXPECT_EQ (processor->getCurrentProgramRecordName(), "Plate");
     EXPECT_EQ (processor->getCurrentProgram(), 10);
-    EXPECT_EQ (snapshot (processor->programBank), bankBefore);
+    EXPECT_EQ (snapshot (ProcessorTestAccess::bank (*processor)), bankBefore);
 
     // A file that is not a program changes nothing.
-    const auto recordBefore = snapshot (processor->currentProgramRecord);
+    const auto recordBefore = snapshot (processor->getCurrentProgramRecord());
     const auto valuesBefore = normalisedValues();
     ASSERT_TRUE (file.replaceWithData (exported.getData(), exported.getSize() - 1));
     EXPECT_FALSE (processor->importProgramFile (file.getFullPathName()));
     EXPECT_FALSE (processor->importProgramFile (bankFile().getFullPathName()));
-    EXPECT_EQ (snapshot (processor->currentProgramRecord), recordBefore);
+    EXPECT_EQ (snapshot (processor->getCurrentProgramRecord()), recordBefore);
     EXPECT_EQ (normalisedValues(), valuesBefore);
 
     EXPECT_FALSE (processor->exportProgramFile ({}));
@@ -364,19 +364,27 @@ TEST_F (ProgramsTest, ResettingAndRestoringTheWholeBank)
     EXPECT_EQ (processor->getProgramName (0), "Init Program 0");
     EXPECT_EQ (processor->getProgramName (127), "Init Program 127");
     ProgramRecord fresh;
-    EXPECT_EQ (snapshot (processor->initProgramRecord (fresh, 5)), snapshot (processor->programBank.records[5]));
+    EXPECT_EQ (snapshot (processor->initProgramRecord (fresh, 5)), snapshot (processor->getBankRecord (5)));
     EXPECT_EQ (readText (fresh.name), "Init Program 5");
     EXPECT_EQ (processor->getCurrentProgram(), 2);
     EXPECT_EQ (processor->getCurrentProgramRecordName(), "Large Hall");
     const auto onDisk = programfiles::readBank (bankFile());
     ASSERT_NE (onDisk, nullptr);
-    EXPECT_EQ (snapshot (*onDisk), snapshot (processor->programBank));
+    EXPECT_EQ (snapshot (*onDisk), snapshot (ProcessorTestAccess::bank (*processor)));
 
-    processor->restoreFactoryBank (true);
-    EXPECT_EQ (snapshot (processor->programBank), factoryImage());
+    EXPECT_TRUE (processor->restoreFactoryBank (true));
+    EXPECT_EQ (snapshot (ProcessorTestAccess::bank (*processor)), factoryImage());
     juce::MemoryBlock written;
     bankFile().loadFileAsData (written);
     EXPECT_EQ (written, factoryImage());
+
+    // A bank file that cannot be written: the bank changes in memory, and both say so.
+    ASSERT_TRUE (bankFile().deleteFile());
+    ASSERT_TRUE (bankFile().createDirectory());
+    EXPECT_FALSE (processor->resetWholeBank());
+    EXPECT_EQ (processor->getProgramName (3), "Init Program 3");
+    EXPECT_FALSE (processor->restoreFactoryBank (true));
+    EXPECT_EQ (snapshot (ProcessorTestAccess::bank (*processor)), factoryImage());
 
     EXPECT_FALSE (processor->saveBankFile ({}));
     EXPECT_FALSE (processor->saveBankFile ("relative.QZRBank"));
@@ -429,11 +437,7 @@ TEST_F (ProgramsTest, RecordsAreNeverSeenHalfWritten)
     for (int i = 0; i < 3000; ++i)
     {
         processor->setCurrentProgram (i % 128);
-        ProgramRecord copy;
-        {
-            const juce::SpinLock::ScopedLockType lock (processor->programLock);
-            copy = processor->currentProgramRecord;
-        }
+        const auto copy = processor->getCurrentProgramRecord();
         const auto first = copy.entries[0].value;
         for (int k = 1; k < 19; ++k)
             if (copy.entries[k].value != first)

@@ -32,7 +32,7 @@ protected:
     {
         SettingValues values {};
         for (int i = 0; i < numSettings; ++i)
-            values[(size_t) i] = p.globalSettings[(size_t) i].load();
+            values[(size_t) i] = p.getGlobalSetting (i);
         return values;
     }
 
@@ -59,8 +59,8 @@ TEST_F (SettingsTest, WithoutAFileTheDefaultsStandAndDestructionWritesThem)
 
 TEST_F (SettingsTest, ValuesComeBackInTheNextInstance)
 {
-    processor->globalSettings[showToolTipsSetting] = 0;
-    processor->globalSettings[receiveMidiProgramSetting] = 1;
+    processor->setGlobalSetting (showToolTipsSetting, 0);
+    processor->setGlobalSetting (receiveMidiProgramSetting, 1);
     processor->saveSettings();
     EXPECT_TRUE (settingsFile().loadFileAsString().contains ("<SETTING ID=\"glb_stt\" Value=\"0\">Show Tool Tips</SETTING>"));
 
@@ -114,7 +114,7 @@ TEST_F (SettingsTest, AFileThatCannotBeWrittenIsLeftAlone)
     ASSERT_TRUE (home.dataFolder().replaceWithText ("not a folder"));
 
     restart();
-    processor->globalSettings[showVuMetersSetting] = 0;
+    processor->setGlobalSetting (showVuMetersSetting, 0);
     processor.reset();
 
     EXPECT_EQ (home.dataFolder().loadFileAsString(), "not a folder");
@@ -127,9 +127,9 @@ TEST_F (SettingsTest, WithoutADataFolderNothingIsReadOrWritten)
 
     const auto workingFolder = juce::File::getCurrentWorkingDirectory();
     restart();
-    EXPECT_EQ (processor->midiMapFilePath, "");
+    EXPECT_EQ (ProcessorTestAccess::midiMapFilePath (*processor), "");
     EXPECT_EQ (settingsOf (*processor), (SettingValues { 1, 1, 0 }));
-    processor->globalSettings[receiveMidiProgramSetting] = 1;
+    processor->setGlobalSetting (receiveMidiProgramSetting, 1);
     processor.reset();
 
     for (const auto& folder : { workingFolder, juce::File ("/") })

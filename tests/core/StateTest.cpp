@@ -151,15 +151,15 @@ TEST_F (StateTest, BadBlocksChangeNothing)
 
     for (const auto& [what, block] : cases)
     {
-        const auto bankBefore = snapshot (processor->programBank);
-        const auto recordBefore = snapshot (processor->currentProgramRecord);
+        const auto bankBefore = snapshot (ProcessorTestAccess::bank (*processor));
+        const auto recordBefore = snapshot (processor->getCurrentProgramRecord());
         const auto valuesBefore = normalisedValues();
 
         processor->setStateInformation (block.getData(), (int) block.getSize());
 
         EXPECT_EQ (processor->getCurrentProgram(), 6) << what;
-        EXPECT_EQ (snapshot (processor->currentProgramRecord), recordBefore) << what;
-        EXPECT_EQ (snapshot (processor->programBank), bankBefore) << what;
+        EXPECT_EQ (snapshot (processor->getCurrentProgramRecord()), recordBefore) << what;
+        EXPECT_EQ (snapshot (ProcessorTestAccess::bank (*processor)), bankBefore) << what;
         EXPECT_EQ (normalisedValues(), valuesBefore) << what;
     }
 
@@ -201,8 +201,8 @@ TEST_F (StateTest, FieldsAreRestoredOneByOne)
     EXPECT_EQ (integerValue ("Dig_Dcy"), factoryProgramValues (2)[11]);
     EXPECT_EQ (integerValue ("Dig_Dmp"), factoryProgramValues (2)[12]);
     EXPECT_EQ (integerValue ("Dig_PDl"), factoryProgramValues (2)[13]);
-    for (auto* p : processor->parameters)
-        EXPECT_TRUE (p->getValue() >= 0.0f && p->getValue() <= 1.0f) << p->id;
+    for (auto* p : processor->getParameters())
+        EXPECT_TRUE (p->getValue() >= 0.0f && p->getValue() <= 1.0f) << p->getName (64);
 }
 
 TEST_F (StateTest, TagsInAnyCaseLastElementWinsAndLongNamesAreCut)
@@ -238,9 +238,9 @@ TEST_F (StateTest, AStateWithSomeValuesTakesTheOthersFromTheProgramInForce)
 TEST_F (StateTest, ValuesAreWrittenIntoTheProgramInForceById)
 {
     // A program whose entries run in reverse order, as a foreign program file may have them.
-    ProgramRecord reversed = processor->programBank.records[3];
+    ProgramRecord reversed = processor->getBankRecord (3);
     for (int i = 0; i < numParameters; ++i)
-        reversed.entries[19 - i] = processor->programBank.records[3].entries[i];
+        reversed.entries[19 - i] = processor->getBankRecord (3).entries[i];
     processor->applyProgramRecord (reversed);
 
     const auto text = juce::String ("<?xml version=\"1.0\"?><QZRPRESET><PROGRAM NAME=\"Plate\" NUMBER=\"0\"/>"

@@ -10,6 +10,7 @@
 #include "LoopbackHttpServer.h"
 #include "MakerServer.h"
 #include "Processor.h"
+#include "ProcessorTestAccess.h"
 #include "TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -247,14 +248,14 @@ protected:
     // The restore guard reads `now` (milliseconds) instead of the real clock.
     void useTestClock()
     {
-        processor->restoreGuardClock = [this] { return now; };
+        ProcessorTestAccess::setRestoreGuardClock (*processor, [this] { return now; });
     }
 
     std::array<int, numParameters> integerValues() const
     {
         std::array<int, numParameters> values {};
         for (int i = 0; i < numParameters; ++i)
-            values[(size_t) i] = toIntegerValue (processor->parameters[i]->maxValue, processor->parameters[i]->getValue());
+            values[(size_t) i] = processor->getWejParameter (i).getIntegerValue();
         return values;
     }
 
@@ -262,14 +263,14 @@ protected:
     {
         std::array<float, numParameters> values {};
         for (int i = 0; i < numParameters; ++i)
-            values[(size_t) i] = processor->parameters[i]->getValue();
+            values[(size_t) i] = processor->getWejParameter (i).getValue();
         return values;
     }
 
     int integerValue (const char* id)
     {
         const auto& p = parameter (id);
-        return toIntegerValue (p.maxValue, p.getValue());
+        return p.getIntegerValue();
     }
 
     void prepare (double hostRate, int blockSize = 512) { prepareProcessor (*processor, hostRate, blockSize); }
@@ -355,7 +356,7 @@ protected:
     {
         const int index = processor->findParameterIndex (id);
         EXPECT_GE (index, 0) << id;
-        return *processor->parameters[index];
+        return *&processor->getWejParameter (index);
     }
 
     TemporaryHome home;

@@ -20,8 +20,7 @@ namespace
         {
             auto copy = std::make_unique<ProgramBank>();
             auto& p = processor();
-            const juce::SpinLock::ScopedLockType lock (p.programLock);
-            *copy = p.programBank;
+            *copy = ProcessorTestAccess::bank (p);
             return copy;
         }();
         return *bank;
@@ -29,8 +28,7 @@ namespace
 
     bool bankEquals (LorvaneqAudioProcessor& p, const ProgramBank& other)
     {
-        const juce::SpinLock::ScopedLockType lock (p.programLock);
-        return std::memcmp (&p.programBank, &other, sizeof (ProgramBank)) == 0;
+        return std::memcmp (&ProcessorTestAccess::bank (p), &other, sizeof (ProgramBank)) == 0;
     }
 }
 
@@ -38,10 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 {
     auto& p = processor();
     const auto& initial = startingBank();
-    {
-        const juce::SpinLock::ScopedLockType lock (p.programLock);
-        p.programBank = initial;
-    }
+    ProcessorTestAccess::bank (p) = initial;
 
     const auto stateBefore = stateOf (p);
     const auto path = writeInputFile (data, size, "Chosen.QZRBank");

@@ -7,6 +7,7 @@
 // and the editor use after every input.
 
 #include "Processor.h"
+#include "ProcessorTestAccess.h"
 #include "TemporaryHome.h"
 
 #include <cmath>

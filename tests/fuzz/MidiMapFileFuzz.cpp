@@ -13,7 +13,7 @@ namespace
     {
         std::array<MidiMapEntry, numParameters> entries;
         for (int i = 0; i < numParameters; ++i)
-            entries[(size_t) i] = p.midiMap[(size_t) i].load();
+            entries[(size_t) i] = p.getMidiMapEntry (i);
         return entries;
     }
 }
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
     // Every input starts from the default map, so a finding replays alone.
     for (int i = 0; i < numParameters; ++i)
-        p.midiMap[(size_t) i].store (defaultMidiMapEntry (parameterDefinitions[i]));
+        p.setMidiMapEntry (i, defaultMidiMapEntry (parameterDefinitions[i]));
 
     const auto before = mapOf (p);
     const auto path = writeInputFile (data, size, "Chosen.xml");
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     juce::MidiBuffer midi;
     for (int i = 0; i < numParameters; ++i)
     {
-        const auto entry = p.midiMap[(size_t) i].load();
+        const auto entry = p.getMidiMapEntry (i);
         if (entry.cc >= 0 && entry.cc <= 127)
             for (const int value : { 0, 64, 127 })
                 midi.addEvent (juce::MidiMessage::controllerEvent (juce::jlimit (1, 16, entry.channel == 0 ? 1 : entry.channel),

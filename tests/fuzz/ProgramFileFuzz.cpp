@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     if (p.importProgramFile (path))
     {
         require (size == sizeof (ProgramRecord), "only a whole record is taken");
-        const juce::SpinLock::ScopedLockType lock (p.programLock);
-        require (std::memcmp (&p.currentProgramRecord, data, sizeof (ProgramRecord)) == 0,
+        const auto current = p.getCurrentProgramRecord();
+        require (std::memcmp (&current, data, sizeof (ProgramRecord)) == 0,
                  "the program in force is the file's record");
     }
     else

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 {
     auto& p = processor();
     writeInputFile (data, size, "Settings.xml");
-    p.loadSettings();
+    ProcessorTestAccess::loadSettings (p);
 
     // Whatever the values, the MIDI input that reads "Receive MIDI Program" copes.
     juce::MidiBuffer midi;

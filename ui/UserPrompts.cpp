@@ -1,0 +1,34 @@
+#include "UserPrompts.h"
+
+UserPrompts* UserPrompts::replacement = nullptr;
+
+int UserPrompts::showMenu (juce::PopupMenu& menu)
+{
+    // No target component: the menu opens at the mouse and its modal loop returns the id.
+    return menu.show();
+}
+
+juce::File UserPrompts::chooseFile (const FileChoice& choice)
+{
+    juce::FileChooser chooser (choice.title, choice.start, choice.filePattern,
+                               false,   // the framework's own browser, not the system's dialog
+                               false,
+                               nullptr);
+
+    if (! chooser.showDialog (choice.flags, nullptr))
+        return {};
+
+    return chooser.getResult();
+}
+
+void UserPrompts::openWebPage (const juce::URL& page)
+{
+    // A browser that does not start shows nothing: there is nothing the editor could add.
+    (void) page.launchInDefaultBrowser();
+}
+
+UserPrompts& UserPrompts::current()
+{
+    static UserPrompts realPrompts;
+    return replacement != nullptr ? *replacement : realPrompts;
+}
