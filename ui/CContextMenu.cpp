@@ -20,9 +20,10 @@ namespace
     }
 }
 
-CContextMenu::CContextMenu (LorvaneqAudioProcessor& processor)
-    : audioProcessor (&processor)
+CContextMenu::CContextMenu (LorvaneqAudioProcessor* processorToEdit)
+    : audioProcessor (processorToEdit)
 {
+    jassert (audioProcessor != nullptr);
 }
 
 CContextMenu::~CContextMenu()

@@ -35,7 +35,8 @@ public:
         saveMapId = 1006
     };
 
-    explicit CContextMenu (LorvaneqAudioProcessor& processor);
+    // The processor outlives the menu.
+    explicit CContextMenu (LorvaneqAudioProcessor* processorToEdit);
     // Ends a MIDI learn whose box is still open as if it were aborted.
     ~CContextMenu() override;
 

@@ -169,7 +169,7 @@ namespace
         const TemporaryHome home { true };
         std::unique_ptr<LorvaneqAudioProcessor> processor = std::make_unique<LorvaneqAudioProcessor>();
         std::unique_ptr<PromptsStandIn> prompts = std::make_unique<PromptsStandIn>();
-        std::unique_ptr<CContextMenu> menu = std::make_unique<CContextMenu> (*processor);
+        std::unique_ptr<CContextMenu> menu = std::make_unique<CContextMenu> (processor.get());
     };
 
     //==============================================================================
@@ -566,7 +566,7 @@ namespace
             {
                 SCOPED_TRACE (juce::String (c.name) + (menuGoes ? ", editor closed" : ", knob deleted"));
                 if (menu == nullptr)
-                    menu = std::make_unique<CContextMenu> (*processor);
+                    menu = std::make_unique<CContextMenu> (processor.get());
                 knobs[0] = std::make_unique<FilmstripSlider>();
                 knobs[0]->setComponentID ("Spr_LoP");
                 knobs[0]->setBounds (100, 100, 60, 60);
