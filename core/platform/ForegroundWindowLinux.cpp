@@ -1,9 +1,10 @@
 #include "ForegroundWindow.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_core/juce_core.h>
 
-bool isForegroundWindowOfThisProcess()
+bool isThisProcessInFront()
 {
-    // The framework's own answer for the X11 desktop.
+    // The framework follows the keyboard focus of its own X11 windows: true while one of
+    // them has it. The framework's own tool tips and menus use the same test here.
     return juce::Process::isForegroundProcess();
 }

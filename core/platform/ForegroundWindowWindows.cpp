@@ -8,7 +8,7 @@
 #endif
 #include <windows.h>
 
-bool isForegroundWindowOfThisProcess()
+bool isThisProcessInFront()
 {
     const HWND window = GetForegroundWindow();
 
