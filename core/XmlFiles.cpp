@@ -5,6 +5,9 @@
 #include <cstring>
 #include <optional>
 
+namespace lorvaneq
+{
+
 namespace
 {
     // The file's bytes as text, or nothing when it is larger than maxXmlFileBytes or
@@ -183,3 +186,5 @@ void writeXmlFile (const juce::XmlElement& xml, const juce::String& path)
     if (file.exists())
         (void) xml.writeTo (file);
 }
+
+} // namespace lorvaneq
