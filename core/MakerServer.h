@@ -5,6 +5,10 @@
 namespace lorvaneq
 {
 
+// The product's id on the maker's server, in the update check's query and in the
+// addresses of the manual and download pages.
+constexpr const char* makerProductId = "VK3N";
+
 // Base address of the maker's web server: scheme and host, no trailing slash
 // (for example "https://www.palisanderacoustic.com"). The update check and the
 // editor's web pages append their paths to it. Fixed at build time; only code

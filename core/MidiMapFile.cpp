@@ -34,7 +34,7 @@ std::optional<std::array<std::optional<MidiMapEntry>, numParameters>> readMidiMa
     return named;
 }
 
-void writeMidiMapFile (const juce::String& path, const MidiMapEntries& entries)
+bool writeMidiMapFile (const juce::String& path, const MidiMapEntries& entries)
 {
     juce::XmlElement root (rootTag);
 
@@ -50,7 +50,7 @@ void writeMidiMapFile (const juce::String& path, const MidiMapEntries& entries)
         element->addTextElement (parameterDefinitions[i].name);
     }
 
-    writeXmlFile (root, path);
+    return writeXmlFile (root, path);
 }
 
 } // namespace lorvaneq

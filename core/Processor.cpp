@@ -96,7 +96,7 @@ LorvaneqAudioProcessor::~LorvaneqAudioProcessor()
     updateWorker.stop();
 
     saveSettings();
-    saveMidiMap (midiMapFilePath);
+    (void) saveMidiMap (midiMapFilePath);
 
     const juce::ScopedLock lock (getCallbackLock());
     enginesBusy = true;
@@ -111,12 +111,6 @@ bool LorvaneqAudioProcessor::acceptsMidi() const             { return true; }
 bool LorvaneqAudioProcessor::producesMidi() const            { return true; }
 bool LorvaneqAudioProcessor::isMidiEffect() const            { return false; }
 bool LorvaneqAudioProcessor::hasEditor() const               { return true; }
-
-juce::AudioProcessorEditor* LorvaneqAudioProcessor::createEditor()
-{
-    // The framework's generic editor stands in until the own editor exists.
-    return new juce::GenericAudioProcessorEditor (*this);
-}
 
 bool LorvaneqAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {

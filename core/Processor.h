@@ -139,7 +139,8 @@ public:
     bool producesMidi() const override;
     bool isMidiEffect() const override;
 
-    // Message thread.
+    // Message thread. Defined with the user interface (ui/), which the core's own files
+    // never include.
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;
 
@@ -218,8 +219,9 @@ public:
     // Replaces every slot by a fresh program and saves the bank file; true when written.
     bool resetWholeBank();
     // Puts the factory bank in place and saves it; without force only when the bank file
-    // cannot be loaded, which is first kept aside under another name.
-    void restoreFactoryBank (bool force);
+    // cannot be loaded, which is first kept aside under another name. True when the bank
+    // file holds the bank now in memory (false: it could not be written).
+    bool restoreFactoryBank (bool force);
     // Reads a bank file and puts its program 0 in force; false changes nothing.
     bool loadBankFile (const juce::String& path);
     // Writes the bank to a file through a temporary file; true when all of it was written.
@@ -262,8 +264,10 @@ public:
     // Reads a MIDI map file into the map; false, with the map untouched, when the file is
     // not a MIDI map. Entries the file does not name are kept. Message thread.
     bool loadMidiMap (const juce::String& path);
-    // Writes the whole map to a MIDI map file; nothing for an empty path. Message thread.
-    void saveMidiMap (const juce::String& path);
+    // Writes the whole map to a MIDI map file; nothing for an empty path. True when the
+    // file was written, so that the MIDI-learn menu can tell the user when it was not
+    // (the destructor's save of "MidiMap.xml" ignores it). Message thread.
+    bool saveMidiMap (const juce::String& path);
 
     //==============================================================================
     // Global settings, one value per row of settingDefinitions (index: a SettingIndex).

@@ -168,7 +168,7 @@ bool LorvaneqAudioProcessor::resetWholeBank()
     return saveBankFile (bankFilePath);
 }
 
-void LorvaneqAudioProcessor::restoreFactoryBank (bool force)
+bool LorvaneqAudioProcessor::restoreFactoryBank (bool force)
 {
     const auto file = fileAtFullPath (bankFilePath);
 
@@ -179,7 +179,7 @@ void LorvaneqAudioProcessor::restoreFactoryBank (bool force)
         if (auto bank = readBank (file))
         {
             replaceBank (bank.get());
-            return;
+            return true;
         }
 
         // A bank file that cannot be loaded is kept under another name before the factory
@@ -188,12 +188,12 @@ void LorvaneqAudioProcessor::restoreFactoryBank (bool force)
         if (file.existsAsFile() && moveAside (file) == juce::File())
         {
             replaceBank (FactoryBankData::LorvaneQ_DefaultBank_QZRBank);
-            return;
+            return false;
         }
     }
 
     replaceBank (FactoryBankData::LorvaneQ_DefaultBank_QZRBank);
-    saveBankFile (bankFilePath);
+    return saveBankFile (bankFilePath);
 }
 
 void LorvaneqAudioProcessor::replaceBank (const void* image)

@@ -7,7 +7,6 @@ namespace lorvaneq
 
 namespace
 {
-    constexpr const char* productId = "VK3N";
     constexpr int maxVersionLength = 32;
 
     bool isAsciiWhiteSpace (char c) noexcept
@@ -64,7 +63,7 @@ bool recordUpdateCheckDate (const juce::File& stampFile, const juce::String& tod
 
 juce::String updateCheckAddress()
 {
-    return makerServerUrl (juce::String ("/verifyversion.asp?PID=") + productId);
+    return makerServerUrl (juce::String ("/verifyversion.asp?PID=") + makerProductId);
 }
 
 juce::String versionFromReply (const HttpReply& reply)

@@ -13,6 +13,9 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth
   python3 openssl ca-certificates
+  # The panel image generator (tools/MakePanelImages.cpp) draws with these, and the
+  # hidden game writes its text in the monospaced one.
+  fonts-dejavu-core
 )
 
 missing=()

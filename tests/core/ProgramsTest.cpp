@@ -372,11 +372,19 @@ TEST_F (ProgramsTest, ResettingAndRestoringTheWholeBank)
     ASSERT_NE (onDisk, nullptr);
     EXPECT_EQ (snapshot (*onDisk), snapshot (ProcessorTestAccess::bank (*processor)));
 
-    processor->restoreFactoryBank (true);
+    EXPECT_TRUE (processor->restoreFactoryBank (true));
     EXPECT_EQ (snapshot (ProcessorTestAccess::bank (*processor)), factoryImage());
     juce::MemoryBlock written;
     bankFile().loadFileAsData (written);
     EXPECT_EQ (written, factoryImage());
+
+    // A bank file that cannot be written: the bank changes in memory, and both say so.
+    ASSERT_TRUE (bankFile().deleteFile());
+    ASSERT_TRUE (bankFile().createDirectory());
+    EXPECT_FALSE (processor->resetWholeBank());
+    EXPECT_EQ (processor->getProgramName (3), "Init Program 3");
+    EXPECT_FALSE (processor->restoreFactoryBank (true));
+    EXPECT_EQ (snapshot (ProcessorTestAccess::bank (*processor)), factoryImage());
 
     EXPECT_FALSE (processor->saveBankFile ({}));
     EXPECT_FALSE (processor->saveBankFile ("relative.QZRBank"));

@@ -18,6 +18,14 @@
 
 namespace
 {
+    // A window listed by XQueryTree may be gone by the time it is asked about (programs
+    // create and destroy short-lived windows while they start): such a request fails with
+    // BadWindow, which must not end this helper. Xlib's default handler exits the process.
+    int ignoreXError (Display*, XErrorEvent*)
+    {
+        return 0;
+    }
+
     // The window's title from _NET_WM_NAME, else WM_NAME, whatever text type it is stored as.
     std::string titleOf (Display* display, Window window)
     {
@@ -82,6 +90,8 @@ int main (int argc, char** argv)
         std::fprintf (stderr, "cannot open the X display\n");
         return 1;
     }
+
+    XSetErrorHandler (ignoreXError);
 
     const Atom protocols = XInternAtom (display, "WM_PROTOCOLS", False);
     const Atom deleteWindow = XInternAtom (display, "WM_DELETE_WINDOW", False);
