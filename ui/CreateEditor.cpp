@@ -1,4 +1,4 @@
-#include "Processor.h"
+#include "Editor.h"
 
 namespace lorvaneq
 {
@@ -7,8 +7,7 @@ namespace lorvaneq
 // files depend on nothing of it.
 juce::AudioProcessorEditor* LorvaneqAudioProcessor::createEditor()
 {
-    // The framework's generic editor stands in until the own editor exists.
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new LorvaneqAudioProcessorEditor (*this);
 }
 
 } // namespace lorvaneq
