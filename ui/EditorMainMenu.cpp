@@ -2,6 +2,9 @@
 
 #include "Editor.h"
 
+namespace lorvaneq
+{
+
 void LorvaneqAudioProcessorEditor::showMainMenu()
 {
     // The menu's items come with the program and bank functions.
@@ -11,3 +14,5 @@ juce::String LorvaneqAudioProcessorEditor::choosePresetFile (bool, bool)
 {
     return {};
 }
+
+} // namespace lorvaneq

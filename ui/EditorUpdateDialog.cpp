@@ -4,7 +4,12 @@
 
 #include "UpdateResultDialog.h"
 
+namespace lorvaneq
+{
+
 void LorvaneqAudioProcessorEditor::showUpdateCheckResult()
 {
     updateresult::show (audioProcessor, innerDialog);
 }
+
+} // namespace lorvaneq

@@ -5,6 +5,9 @@
 
 #include "Editor.h"
 
+namespace lorvaneq
+{
+
 struct EditorTestAccess
 {
     using Editor = LorvaneqAudioProcessorEditor;
@@ -31,3 +34,5 @@ struct EditorTestAccess
     static void tick (Editor& e)                                  { e.uiTimer->timerCallback(); }
     static void selectFirstProgramOfNewBank (Editor& e)           { e.selectFirstProgramOfNewBank(); }
 };
+
+} // namespace lorvaneq
