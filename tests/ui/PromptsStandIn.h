@@ -18,7 +18,7 @@ namespace uitest
         {
             ++menusShown;
             lastMenu = menu;
-            whileModal();
+            runOnce (whileMenuOpen);
 
             if (menuAnswers.empty())
                 return 0;
@@ -31,7 +31,7 @@ namespace uitest
         juce::File chooseFile (const FileChoice& choice) override
         {
             fileChoices.push_back (choice);
-            whileModal();
+            runOnce (whileChooserOpen);
 
             if (fileAnswers.empty())
                 return {};
@@ -46,9 +46,9 @@ namespace uitest
             pagesOpened.push_back (page.toString (true));
         }
 
-        // What happens while the next menu or chooser is open (once), such as the host
-        // closing the editor.
-        std::function<void()> duringNextModalLoop;
+        // What happens while the next menu or the next chooser is open (once each), such as
+        // the host closing the editor.
+        std::function<void()> whileMenuOpen, whileChooserOpen;
 
         // Answers, oldest first; none left means the menu is dismissed or the chooser
         // cancelled.
@@ -61,10 +61,10 @@ namespace uitest
         std::vector<juce::String> pagesOpened;
 
     private:
-        void whileModal()
+        static void runOnce (std::function<void()>& action)
         {
-            if (auto action = std::exchange (duringNextModalLoop, nullptr))
-                action();
+            if (auto once = std::exchange (action, nullptr))
+                once();
         }
 
         ScopedUserPrompts inForce { *this };
