@@ -31,7 +31,7 @@ std::optional<std::array<std::optional<MidiMapEntry>, numParameters>> readMidiMa
     return named;
 }
 
-void writeMidiMapFile (const juce::String& path, const MidiMapEntries& entries)
+bool writeMidiMapFile (const juce::String& path, const MidiMapEntries& entries)
 {
     juce::XmlElement root (rootTag);
 
@@ -47,5 +47,5 @@ void writeMidiMapFile (const juce::String& path, const MidiMapEntries& entries)
         element->addTextElement (parameterDefinitions[i].name);
     }
 
-    writeXmlFile (root, path);
+    return writeXmlFile (root, path);
 }

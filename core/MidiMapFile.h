@@ -23,5 +23,5 @@ using MidiMapEntries = std::array<MidiMapEntry, numParameters>;
 // element.
 std::optional<std::array<std::optional<MidiMapEntry>, numParameters>> readMidiMapFile (const juce::String& path);
 
-// Writes the whole map as a MIDI map file (see writeXmlFile); not reported.
-void writeMidiMapFile (const juce::String& path, const MidiMapEntries& entries);
+// Writes the whole map as a MIDI map file (see writeXmlFile); true when it was written.
+bool writeMidiMapFile (const juce::String& path, const MidiMapEntries& entries);

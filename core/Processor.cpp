@@ -93,7 +93,7 @@ LorvaneqAudioProcessor::~LorvaneqAudioProcessor()
     updateWorker.stop();
 
     saveSettings();
-    saveMidiMap (midiMapFilePath);
+    (void) saveMidiMap (midiMapFilePath);
 
     const juce::ScopedLock lock (getCallbackLock());
     enginesBusy = true;

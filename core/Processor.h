@@ -261,8 +261,10 @@ public:
     // Reads a MIDI map file into the map; false, with the map untouched, when the file is
     // not a MIDI map. Entries the file does not name are kept. Message thread.
     bool loadMidiMap (const juce::String& path);
-    // Writes the whole map to a MIDI map file; nothing for an empty path. Message thread.
-    void saveMidiMap (const juce::String& path);
+    // Writes the whole map to a MIDI map file; nothing for an empty path. True when the
+    // file was written, so that the MIDI-learn menu can tell the user when it was not
+    // (the destructor's save of "MidiMap.xml" ignores it). Message thread.
+    bool saveMidiMap (const juce::String& path);
 
     //==============================================================================
     // Global settings, one value per row of settingDefinitions (index: a SettingIndex).

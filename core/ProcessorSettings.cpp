@@ -77,11 +77,11 @@ bool LorvaneqAudioProcessor::loadMidiMap (const juce::String& path)
     return true;
 }
 
-void LorvaneqAudioProcessor::saveMidiMap (const juce::String& path)
+bool LorvaneqAudioProcessor::saveMidiMap (const juce::String& path)
 {
     MidiMapEntries entries;
     for (int i = 0; i < numParameters; ++i)
         entries[(size_t) i] = midiMap[(size_t) i].load();
 
-    writeMidiMapFile (path, entries);
+    return writeMidiMapFile (path, entries);
 }

@@ -172,14 +172,13 @@ std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text)
     return juce::XmlDocument (text).getDocumentElement();
 }
 
-void writeXmlFile (const juce::XmlElement& xml, const juce::String& path)
+bool writeXmlFile (const juce::XmlElement& xml, const juce::String& path)
 {
     const auto file = fileAtFullPath (path);
     if (file == juce::File())
-        return;
+        return false;
 
     (void) file.create();   // makes the missing folders and an empty file
 
-    if (file.exists())
-        (void) xml.writeTo (file);
+    return file.existsAsFile() && xml.writeTo (file);
 }

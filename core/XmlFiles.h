@@ -25,9 +25,9 @@ std::unique_ptr<juce::XmlElement> readXmlFile (const juce::String& path);
 // Writes xml to the file at path with the framework's default text format (UTF-8
 // declaration, 60-character line wrap, "\r\n"), creating the folders first. The text
 // goes to a temporary file beside the target, which then replaces it, so a failed write
-// leaves the old file as it was. Nothing happens for an empty or relative path;
-// failures are not reported.
-void writeXmlFile (const juce::XmlElement& xml, const juce::String& path);
+// leaves the old file as it was. Nothing happens for an empty or relative path.
+// True when the whole text reached the file.
+bool writeXmlFile (const juce::XmlElement& xml, const juce::String& path);
 
 // The document element of an XML text, parsed whole by juce::XmlDocument, or null when
 // the text is not XML or is not safe to hand to that parser (see xmlSafeToParse).

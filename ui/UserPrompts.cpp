@@ -21,6 +21,18 @@ juce::File UserPrompts::chooseFile (const FileChoice& choice)
     return chooser.getResult();
 }
 
+bool UserPrompts::askOkCancel (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
+                               const juce::String& firstButton, const juce::String& secondButton)
+{
+    return juce::AlertWindow::showOkCancelBox (icon, title, message, firstButton, secondButton, nullptr, nullptr);
+}
+
+void UserPrompts::showMessageBox (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
+                                  const juce::String& button)
+{
+    juce::AlertWindow::showMessageBox (icon, title, message, button, nullptr);
+}
+
 void UserPrompts::openWebPage (const juce::URL& page)
 {
     // A browser that does not start shows nothing: there is nothing the editor could add.

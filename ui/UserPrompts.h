@@ -5,7 +5,7 @@
 #include <utility>
 
 // What the editor asks the user through the framework's modal windows (a pop-up menu, a
-// file chooser) and the web pages it hands to the browser. Each call blocks the message
+// file chooser, a message box) and the web pages it hands to the browser. Each call blocks the message
 // thread until the user has answered: the editor's code goes on with the answer.
 //
 // The editor reaches them through UserPrompts::current(), so that tests can put their own
@@ -30,6 +30,15 @@ public:
 
     // Returns the chosen file, or juce::File() when the user cancelled.
     virtual juce::File chooseFile (const FileChoice& choice);
+
+    // A question in the framework's message box with two buttons, no parent component;
+    // true only for the first button (false for the second, Escape or closing the box).
+    virtual bool askOkCancel (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
+                              const juce::String& firstButton, const juce::String& secondButton);
+
+    // A notice in the framework's message box with one button, no parent component.
+    virtual void showMessageBox (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
+                                 const juce::String& button);
 
     // Opens the page in the default web browser; the outcome is not known to the caller.
     virtual void openWebPage (const juce::URL& page);

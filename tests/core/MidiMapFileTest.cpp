@@ -80,7 +80,7 @@ TEST_F (MidiMapFileTest, AMapSavedToAUserFileLoadsIntoAnotherInstance)
 {
     for (int i = 0; i < numParameters; ++i)
         processor->setMidiMapEntry (i, startingEntry (i));
-    processor->saveMidiMap (userFile ("mine.xml").getFullPathName());
+    EXPECT_TRUE (processor->saveMidiMap (userFile ("mine.xml").getFullPathName()));
     const auto saved = entriesOf (*processor);
 
     // With and without a "MidiMap.xml" in the data folder.
@@ -103,12 +103,25 @@ TEST_F (MidiMapFileTest, AMapSavedToAUserFileLoadsIntoAnotherInstance)
 
 TEST_F (MidiMapFileTest, EmptyAndRelativePathsReadAndWriteNothing)
 {
-    processor->saveMidiMap ("");
-    processor->saveMidiMap ("MidiMap.xml");
+    EXPECT_FALSE (processor->saveMidiMap (""));
+    EXPECT_FALSE (processor->saveMidiMap ("MidiMap.xml"));
     EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile ("MidiMap.xml").exists());
     EXPECT_FALSE (processor->loadMidiMap (""));
     EXPECT_FALSE (processor->loadMidiMap ("MidiMap.xml"));
     EXPECT_EQ (entriesOf (*processor), defaultEntries());
+}
+
+TEST_F (MidiMapFileTest, ASaveThatCannotWriteSaysSoAndLeavesTheOldFile)
+{
+    // A folder where the file should be, and a file where a folder should be.
+    const auto folder = userFile ("taken.xml");
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+    writeTextFile (userFile ("plain.txt"), "not a folder");
+
+    EXPECT_FALSE (processor->saveMidiMap (folder.getFullPathName()));
+    EXPECT_TRUE (folder.isDirectory());
+    EXPECT_FALSE (processor->saveMidiMap (userFile ("plain.txt").getChildFile ("map.xml").getFullPathName()));
+    EXPECT_EQ (userFile ("plain.txt").loadFileAsString(), "not a folder");
 }
 
 TEST_F (MidiMapFileTest, WhatAFileGivesAndWhatItLeavesAlone)

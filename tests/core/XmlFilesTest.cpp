@@ -76,7 +76,7 @@ TEST (XmlFiles, WritesThroughMissingFoldersAndReplacesOldFiles)
     const auto file = home.folder.getChildFile ("a/b/c.xml");
 
     juce::XmlElement first ("FIRST");
-    writeXmlFile (first, file.getFullPathName());
+    EXPECT_TRUE (writeXmlFile (first, file.getFullPathName()));
     EXPECT_TRUE (file.loadFileAsString().contains ("<FIRST/>"));
 
     juce::XmlElement second ("SECOND");
@@ -84,7 +84,7 @@ TEST (XmlFiles, WritesThroughMissingFoldersAndReplacesOldFiles)
     EXPECT_TRUE (file.loadFileAsString().contains ("<SECOND/>"));
     EXPECT_EQ (file.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << "no temporary file left";
 
-    writeXmlFile (first, "");
-    writeXmlFile (first, "relative.xml");
+    EXPECT_FALSE (writeXmlFile (first, ""));
+    EXPECT_FALSE (writeXmlFile (first, "relative.xml"));
     EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile ("relative.xml").exists());
 }
