@@ -1,7 +1,9 @@
 // Runs every benchmark, then prints how each engine-pair run compares with JUCE's
 // reverb measured in the same run at the same rate (pair time / reference time), and
 // the whole processor's block cost per host sample beside the engine pair's cost per
-// frame at the processor's internal rate (default settings, parallel routing).
+// frame at the processor's internal rate (default settings, parallel routing), with the
+// cost of a second of audio through the whole block against the engine pair's alone, which
+// shows what the sample-and-hold loop and the rest of the block add at each host rate.
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +30,12 @@ public:
                 processorRuns.push_back ({ name.substr (std::string ("processorBlocks/rate:").size()),
                                            counterOf (run, "time_per_sample"), counterOf (run, "time_per_block"),
                                            counterOf (run, "internal_rate") });
+                continue;
+            }
+            if (name.rfind ("pairAgainstJuceReverb/", 0) == 0)
+            {
+                turnRuns.push_back ({ name.substr (std::string ("pairAgainstJuceReverb/").size()), counterOf (run, "pair_ns"),
+                                      counterOf (run, "reference_ns"), counterOf (run, "ratio") });
                 continue;
             }
             const auto counter = run.counters.find ("time_per_frame");
@@ -57,11 +65,22 @@ public:
         }
     }
 
+    void printTurns() const
+    {
+        if (turnRuns.empty())
+            return;
+        std::printf ("\nEngine pair against JUCE's reverb, the two in turns (lower quartile of 4,096-frame runs):\n");
+        for (const auto& run : turnRuns)
+            std::printf ("  %-36s pair %7.1f ns, reference %6.1f ns per frame, ratio %.2f\n", run.name.c_str(),
+                         run.pairNanoseconds, run.referenceNanoseconds, run.ratio);
+    }
+
     void printProcessor() const
     {
         if (processorRuns.empty())
             return;
-        std::printf ("\nWhole processBlock, 512-sample blocks, defaults, beside the engine pair's frame at the internal rate:\n");
+        std::printf ("\nWhole processBlock, 512-sample blocks, defaults, beside the engine pair's frame at the internal rate\n"
+                     "(cost per second of audio: the block's, and what it adds to the engine pair's own):\n");
         for (const auto& run : processorRuns)
         {
             const auto internal = std::to_string ((long) run.internalRate);
@@ -69,7 +88,13 @@ public:
             std::printf ("  host %6s Hz: %7.1f ns per host sample, %9.0f ns per block", run.rate.c_str(),
                          run.secondsPerSample * 1e9, run.secondsPerBlock * 1e9);
             if (pair != defaultPairFrames.end())
-                std::printf ("   (engine pair at %s Hz: %6.1f ns per frame)", internal.c_str(), pair->second * 1e9);
+            {
+                const double blockPerSecond = run.secondsPerSample * std::stod (run.rate);
+                const double pairPerSecond = pair->second * run.internalRate;
+                std::printf ("   (engine pair at %s Hz: %6.1f ns per frame; %5.2f ms vs %5.2f ms per second of audio, %+5.1f %%)",
+                             internal.c_str(), pair->second * 1e9, blockPerSecond * 1e3, pairPerSecond * 1e3,
+                             (blockPerSecond / pairPerSecond - 1.0) * 100.0);
+            }
             std::printf ("\n");
         }
     }
@@ -94,6 +119,13 @@ private:
         return counter != run.counters.end() ? counter->second.value : 0.0;
     }
 
+    struct TurnRun
+    {
+        std::string name;
+        double pairNanoseconds, referenceNanoseconds, ratio;
+    };
+
+    std::vector<TurnRun> turnRuns;
     std::map<std::string, double> references;
     std::map<std::string, double> defaultPairFrames;
     std::vector<ProcessorRun> processorRuns;
@@ -109,6 +141,7 @@ int main (int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks (&reporter);
     reporter.printRatios();
+    reporter.printTurns();
     reporter.printProcessor();
     benchmark::Shutdown();
     return 0;

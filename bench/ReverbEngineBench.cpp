@@ -3,7 +3,8 @@
 // same run; and the cost of building a pair (time and heap bytes).
 //
 // "time_per_frame" is the figure to read; the main in BenchMain.cpp prints the ratio
-// of each pair run to the reference at the same rate.
+// of each pair run to the reference at the same rate, and the ratios measured with the
+// two in turns (pairAgainstJuceReverb), which hold up better on a busy machine.
 
 #include "AllocationCounter.h"
 #include "EngineTestHelpers.h"
@@ -15,7 +16,9 @@
  #include <juce_audio_basics/juce_audio_basics.h>
 #endif
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -120,6 +123,65 @@ void juceReverbFrames (benchmark::State& state)
 }
 
 BENCHMARK (juceReverbFrames)->ArgNames ({ "rate" })->Arg (44100)->Arg (48000);
+
+// The pair and JUCE's reverb in turns, 4,096 frames of each per iteration, so that both see
+// the same conditions on a busy machine. Each side's figure is the lower quartile of its
+// runs' times (the runs least disturbed by other work); "ratio" is pair / reference.
+void pairAgainstJuceReverb (benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const ScopedFlushToZero flushToZero;
+    const auto rate = (float) state.range (0);
+    const bool extreme = state.range (2) != 0;
+    state.SetLabel (settingsNames[extreme ? 1 : 0]);
+
+    ReverbEngine pair (rate);
+    for (int i = 0; i < 19; ++i)
+        pair.setParameter (i, extreme ? 127 : defaultValues[(size_t) i]);
+    pair.setParameter (19, (int) state.range (1));
+
+    juce::Reverb reverb;
+    reverb.setSampleRate ((double) rate);
+    reverb.setParameters (juce::Reverb::Parameters());
+
+    const StereoNoise noise;
+    std::vector<float> left (noise.left), right (noise.right);
+    std::vector<double> pairTimes, referenceTimes;
+
+    for (auto _ : state)
+    {
+        const auto start = Clock::now();
+        for (int i = 0; i < framesPerIteration; ++i)
+        {
+            float l = noise.left[(size_t) i], r = noise.right[(size_t) i];
+            pair.processFrame (l, r);
+            benchmark::DoNotOptimize (l);
+            benchmark::DoNotOptimize (r);
+        }
+        const auto pairDone = Clock::now();
+        std::copy (noise.left.begin(), noise.left.end(), left.begin());
+        std::copy (noise.right.begin(), noise.right.end(), right.begin());
+        reverb.processStereo (left.data(), right.data(), framesPerIteration);
+        benchmark::DoNotOptimize (left.data());
+        benchmark::DoNotOptimize (right.data());
+        const auto referenceDone = Clock::now();
+
+        pairTimes.push_back (std::chrono::duration<double> (pairDone - start).count());
+        referenceTimes.push_back (std::chrono::duration<double> (referenceDone - pairDone).count());
+    }
+
+    const auto lowerQuartilePerFrame = [] (std::vector<double>& times) {
+        std::sort (times.begin(), times.end());
+        return times[times.size() / 4] / framesPerIteration;
+    };
+    const double pairSeconds = lowerQuartilePerFrame (pairTimes);
+    const double referenceSeconds = lowerQuartilePerFrame (referenceTimes);
+    state.counters["pair_ns"] = pairSeconds * 1e9;
+    state.counters["reference_ns"] = referenceSeconds * 1e9;
+    state.counters["ratio"] = pairSeconds / referenceSeconds;
+}
+
+BENCHMARK (pairAgainstJuceReverb)->ArgNames ({ "rate", "routing", "extreme" })->ArgsProduct ({ { 44100, 48000 }, { 0, 1, 2 }, { 0, 1 } });
 #endif
 
 } // namespace

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <algorithm>
-#include <cstddef>
-#include <vector>
+#include "CircularBuffer.h"
 
 namespace lorvaneq
 {
@@ -13,52 +11,50 @@ namespace lorvaneq
 class AllpassDelay
 {
 public:
-    std::vector<float> buffer; // length + 10 samples in use; only the first `length` are reached
-    int length = 0;            // the index wraps at this
-    int index = 0;             // current read and write position
-    float gain = 0.5f;         // allpass coefficient
+    float gain = 0.5f; // allpass coefficient
 
     // Allocates storage for lines of up to maxLength samples. Not for the audio thread.
     void reserve (int maxLength)
     {
-        buffer.reserve (static_cast<std::size_t> (maxLength) + guardSamples);
+        line.reserve (maxLength + guardSamples);
     }
 
-    // Sets the length and empties the line. Allocates only when n exceeds what reserve() covered.
+    // Sets the length (at least 1) and empties the line. Allocates only when n exceeds what
+    // reserve() covered. The line holds 10 samples beyond its length that are never reached.
     void setLength (int n)
     {
-        length = n < 1 ? 1 : n;
-        index = 0;
-        std::fill (buffer.begin(), buffer.end(), 0.0f);
-        buffer.resize (static_cast<std::size_t> (length) + guardSamples, 0.0f);
-        index = 0;
-        std::fill (buffer.begin(), buffer.end(), 0.0f);
+        const int length = n < 1 ? 1 : n;
+        line.resize (length + guardSamples, length);
     }
 
     // One allpass step: y = g*x + z^-N, and the line takes g*y - x.
     inline float processAllpass (float x) noexcept
     {
-        const float y = gain * x + buffer[(std::size_t) index];
-        buffer[(std::size_t) index] = gain * y - x;
-        advance();
+        const float y = gain * x + line.read();
+        line.write (gain * y - x);
+        line.advance();
         return y;
     }
 
-    // Moves the index one step, wrapping at the length.
-    inline void advance() noexcept
-    {
-        if (++index >= length)
-            index = 0;
-    }
+    // As a plain delay: the sample at the index, its replacement, and the step to the next.
+    inline float read() const noexcept { return line.read(); }
+    inline void write (float x) noexcept { line.write (x); }
+    inline void advance() noexcept { line.advance(); }
 
     // Empties the line and rewinds the index.
     void clear() noexcept
     {
-        index = 0;
-        std::fill (buffer.begin(), buffer.end(), 0.0f);
+        line.rewind();
+        line.clear();
     }
 
-    static constexpr std::size_t guardSamples = 10;
+    const CircularBuffer& getLine() const noexcept { return line; }
+    int getLength() const noexcept { return line.getLength(); }
+
+    static constexpr int guardSamples = 10;
+
+private:
+    CircularBuffer line;
 };
 
 } // namespace lorvaneq

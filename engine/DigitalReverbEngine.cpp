@@ -157,23 +157,23 @@ void DigitalReverbEngine::process (float& left, float& right) noexcept
     // which for branch 2 is the sample branch 1 has just made the oldest.
     const float early = earlyAllpass2.processAllpass (earlyAllpass1.processAllpass (input));
 
-    float t = branchAllpass1.processAllpass (branchDelay2.buffer[(size_t) branchDelay2.index] * crossFeedback + early);
+    float t = branchAllpass1.processAllpass (branchDelay2.read() * crossFeedback + early);
     t = branchDamping1.process (t);
-    branchDelay1.buffer[(size_t) branchDelay1.index] = t;
+    branchDelay1.write (t);
     branchDelay1.advance();
 
-    float u = branchAllpass2.processAllpass (branchDelay1.buffer[(size_t) branchDelay1.index] * crossFeedback + early);
+    float u = branchAllpass2.processAllpass (branchDelay1.read() * crossFeedback + early);
     u = branchDamping2.process (u);
-    branchDelay2.buffer[(size_t) branchDelay2.index] = u;
+    branchDelay2.write (u);
     branchDelay2.advance();
 
     t = t * earlyLevel;
     u = u * earlyLevel;
 
     // Pre-delay: write, advance, then read the oldest sample (written length - 1 frames ago).
-    preDelay.buffer[(size_t) preDelay.index] = (u + t) * earlyIntoTail + input;
+    preDelay.write ((u + t) * earlyIntoTail + input);
     preDelay.advance();
-    const float delayed = preDelay.buffer[(size_t) preDelay.index];
+    const float delayed = preDelay.read();
 
     float diffused = delayed;
     for (auto& diffuser : diffusers)
@@ -205,10 +205,7 @@ void DigitalReverbEngine::clear() noexcept
     branchDelay2.clear();
 
     for (auto& line : ringDelays)
-    {
-        line.index = 0;
-        line.clear();
-    }
+        line.reset();
 
     highPass.clear();
     lowPass.clear();

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <algorithm>
-#include <vector>
+#include "CircularBuffer.h"
 
 namespace lorvaneq
 {
@@ -11,55 +10,54 @@ namespace lorvaneq
 class ModulatedDelay
 {
 public:
-    int length = 0;            // the index wraps at this
-    int index = 0;             // write position
-    std::vector<float> buffer; // length + 10 samples
-
-    // Sets the length and empties the line. Allocates; not for the audio thread.
-    void setLength (int n)
+    // Sets the length (at least 1) and empties the line, which holds `guard` samples beyond
+    // its length. Allocates; not for the audio thread.
+    void setLength (int n, int guard = 10)
     {
-        length = n < 1 ? 1 : n;
-        index = 0;
-        buffer.resize (static_cast<std::size_t> (length) + 10, 0.0f);
-        index = 0;
-        std::fill (buffer.begin(), buffer.end(), 0.0f);
+        const int length = n < 1 ? 1 : n;
+        line.resize (length + guard, length);
     }
 
     // Writes x at the index, then advances it.
     inline void write (float x) noexcept
     {
-        buffer[(std::size_t) index] = x;
-        advance();
+        line.write (x);
+        line.advance();
     }
 
+    // Replaces the sample at the index, which stays.
+    inline void writeInPlace (float x) noexcept { line.write (x); }
+
     // Moves the index one step, wrapping at the length.
-    inline void advance() noexcept
-    {
-        if (++index >= length)
-            index = 0;
-    }
+    inline void advance() noexcept { line.advance(); }
 
     // Reads (1 - m) lengths after the index, circularly, interpolating linearly. 0 <= m <= 1.
     inline float readModulated (float m) const noexcept
     {
-        const float lengthF = static_cast<float> (length);
+        const float lengthF = static_cast<float> (line.getLength());
         const float position = lengthF - lengthF * m;
         const int whole = static_cast<int> (position);
-        int p0 = index + whole;
-        if (p0 >= length)
-            p0 -= length;
-        int p1 = p0 + 1;
-        if (p1 >= length)
-            p1 -= length;
+        const int p0 = line.wrappedOnce (line.getIndex() + whole);
+        const int p1 = line.wrappedOnce (p0 + 1);
         const float frac = position - static_cast<float> (whole);
-        return (buffer[(std::size_t) p1] - buffer[(std::size_t) p0]) * frac + buffer[(std::size_t) p0];
+        return (line.sampleAt (p1) - line.sampleAt (p0)) * frac + line.sampleAt (p0);
     }
 
     // Silences every sample; the index stays.
-    void clear() noexcept
+    void clear() noexcept { line.clear(); }
+
+    // Silences every sample and rewinds the index.
+    void reset() noexcept
     {
-        std::fill (buffer.begin(), buffer.end(), 0.0f);
+        line.rewind();
+        line.clear();
     }
+
+    const CircularBuffer& getLine() const noexcept { return line; }
+    int getLength() const noexcept { return line.getLength(); }
+
+private:
+    CircularBuffer line;
 };
 
 } // namespace lorvaneq

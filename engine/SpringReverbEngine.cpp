@@ -22,11 +22,11 @@ namespace
 SpringReverbEngine::SpringReverbEngine (float rate)
     : sampleRate (rate),
       exciterRate (rate),
-      exciterFilter (rate),
-      combLength (std::max (1, static_cast<int> (rate * 0.075f)))
+      exciterFilter (rate)
 {
-    for (std::size_t i = 0; i < units.size(); ++i)
-        units[i].setLength (static_cast<int> ((rate + rate) * unitTimes[i]));
+    for (int i = 0; i < numUnits; ++i)
+        groups[(std::size_t) (i / SpringGroup::units)].setLength (i % SpringGroup::units,
+                                                                  static_cast<int> ((rate + rate) * unitTimes[(std::size_t) i]));
 
     setLevel (defaultParameter);
     setDecay (defaultParameter);
@@ -38,19 +38,18 @@ SpringReverbEngine::SpringReverbEngine (float rate)
     setLowPass (defaultParameter);
 
     // The stereo line holds exactly its length: its reads wrap once and never pass it.
-    stereoLine.length = std::max (1, static_cast<int> (rate * 0.05f));
-    stereoLine.index = 0;
-    stereoLine.buffer.assign (static_cast<std::size_t> (stereoLine.length), 0.0f);
+    stereoLine.setLength (static_cast<int> (rate * 0.05f), 0);
 
     exciterFilter.coefficient = (exciterFilter.samplePeriod * 250.0f) * 4.0f;
-    comb.assign (static_cast<std::size_t> (combLength) + 1, 0.0f);
+    const int combLength = std::max (1, static_cast<int> (rate * 0.075f));
+    comb.resize (combLength + 1, combLength);
     outputEnvelope.setSampleRate (rate);
 }
 
 void SpringReverbEngine::clear() noexcept
 {
-    for (auto& unit : units)
-        unit.clear();
+    for (auto& group : groups)
+        group.clear();
     inputFilter.clear();
     outputFilter.clear();
     timbreFilterA.clear();
@@ -82,11 +81,10 @@ void SpringReverbEngine::setHighPass (float b) noexcept
 void SpringReverbEngine::setDecay (float b) noexcept
 {
     const float unitFeedback = b * 0.08f + 0.9f;
-    for (std::size_t i = 0; i < 12; ++i)
-        units[i].setFeedback (unitFeedback);
+    for (std::size_t i = 0; i < 3; ++i)
+        groups[i].setFeedback (unitFeedback);
     // The long units of group 4 ring a little shorter than the rest.
-    for (std::size_t i = 12; i < units.size(); ++i)
-        units[i].setFeedback (unitFeedback * 0.94f);
+    groups[3].setFeedback (unitFeedback * 0.94f);
     // Only the top of the range feeds the output back into the tank.
     feedbackGain = b > 0.85f ? (b - 0.85f) * 0.1f : 0.0f;
 }
@@ -94,15 +92,15 @@ void SpringReverbEngine::setDecay (float b) noexcept
 void SpringReverbEngine::setDamping (float b) noexcept
 {
     const float a = b * 0.2f + 0.5f;
-    for (auto& unit : units)
-        unit.setDamping (a);
+    for (auto& group : groups)
+        group.setDamping (a);
 }
 
 void SpringReverbEngine::setTension (float b) noexcept
 {
     const float fraction = 1.0f - (b * 0.8f + 0.1f);
-    for (auto& unit : units)
-        unit.setTension (fraction);
+    for (auto& group : groups)
+        group.setTension (fraction);
 }
 
 void SpringReverbEngine::setTimbre (float b) noexcept

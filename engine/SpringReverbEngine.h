@@ -1,11 +1,13 @@
 #pragma once
 
 #include "ChamberlinFilter.h"
+#include "FloatTanh.h"
 #include "GainSmoother.h"
 #include "LevelFollower.h"
 #include "ModulatedDelay.h"
+#include "Lanes.h"
 #include "ResonantLowpass.h"
-#include "SpringUnit.h"
+#include "SpringGroup.h"
 
 #include <array>
 #include <cmath>
@@ -30,8 +32,10 @@ class SpringReverbEngine
 {
 public:
     static constexpr int numUnits = 16;
+    static constexpr int numGroups = numUnits / SpringGroup::units;
 
-    std::array<SpringUnit, numUnits> units; // group n is units 4(n-1) .. 4(n-1)+3
+    // The sixteen units in four groups of four; unit i is lane i % 4 of group i / 4.
+    std::array<SpringGroup, numGroups> groups;
     ResonantLowpass inputFilter;   // subtracted from the input: a high-pass
     ResonantLowpass outputFilter;  // on the saturated mix
     ResonantLowpass timbreFilterA; // on group 2's difference signal
@@ -55,9 +59,7 @@ public:
     int exciterStage = 0;          // 0 idle, 1 rising, 2 falling
     double noiseState = 19.19191919191919; // chaotic map state, in [19, 20) after the first frame
     ChamberlinFilter exciterFilter; // 250 Hz; its high output is the click
-    std::vector<float> comb;       // combLength + 1 samples
-    int combLength;                // 75 ms; the comb index wraps at it
-    int combIndex = 0;
+    CircularBuffer comb;           // 75 ms, wrapping at its length; one sample more is held
     float combFeedback = 0.0f;
 
     // Builds the tank for a rate in Hz, with every parameter at b = 0.5 except the width,
@@ -87,7 +89,6 @@ public:
 private:
     inline float nextExciterEnvelope() noexcept;
     inline float nextNoise() noexcept;
-    inline float processGroup (int firstUnit, float x) noexcept;
 };
 
 // The envelope e for this frame: the linear level squared while rising or falling, else 0.
@@ -122,14 +123,23 @@ inline float SpringReverbEngine::nextNoise() noexcept
     return static_cast<float> ((fraction - 0.5) * 2.0);
 }
 
-// Runs units firstUnit .. firstUnit + 3 on x and returns ((y0 - y1) + y2) - y3.
-inline float SpringReverbEngine::processGroup (int firstUnit, float x) noexcept
+namespace springDetail
 {
-    const float y0 = units[(std::size_t) firstUnit].process (x);
-    const float y1 = units[(std::size_t) firstUnit + 1].process (x);
-    const float y2 = units[(std::size_t) firstUnit + 2].process (x);
-    const float y3 = units[(std::size_t) firstUnit + 3].process (x);
-    return ((y0 - y1) + y2) - y3;
+    // ((y0 - y1) + y2) - y3 of a group's four outputs.
+    inline float alternatingSum (Float4 y) noexcept
+    {
+        alignas (16) float lanes[4];
+        y.store (lanes);
+        return ((lanes[0] - lanes[1]) + lanes[2]) - lanes[3];
+    }
+
+    // ((y0 + y1) - y2) - y3 of a group's four outputs.
+    inline float pairDifference (Float4 y) noexcept
+    {
+        alignas (16) float lanes[4];
+        y.store (lanes);
+        return ((lanes[0] + lanes[1]) - lanes[2]) - lanes[3];
+    }
 }
 
 inline void SpringReverbEngine::process (float& left, float& right) noexcept
@@ -144,27 +154,22 @@ inline void SpringReverbEngine::process (float& left, float& right) noexcept
     float h = exciterFilter.high;
     const float noise = nextNoise();
     h = (noise * envelope) * noiseAmount + h;
-    const float combOut = comb[(std::size_t) combIndex];
-    comb[(std::size_t) combIndex] = combOut * combFeedback + h;
-    if (++combIndex >= combLength)
-        combIndex = 0;
+    const float combOut = comb.read();
+    comb.write (combOut * combFeedback + h);
+    comb.advance();
     x = x + (combOut + h) * 0.075f;
 
     // The tank. Each group's difference signal modulates the drive of the groups after it.
-    const float g1 = processGroup (0, x) * dispersionGain;
+    const float g1 = springDetail::alternatingSum (groups[0].process (x)) * dispersionGain;
     x = x * (g1 + 1.0f);
-    const float g2 = timbreFilterA.process (processGroup (4, x));
+    const float g2 = timbreFilterA.process (springDetail::alternatingSum (groups[1].process (x)));
     x = x * (g2 + 1.0f);
-    const float g3 = timbreFilterB.process (processGroup (8, x));
+    const float g3 = timbreFilterB.process (springDetail::alternatingSum (groups[2].process (x)));
     const float x4 = ((g2 + g1) + g3) + x;
-    const float y12 = units[12].process (x4);
-    const float y13 = units[13].process (x4);
-    const float y14 = units[14].process (x4);
-    const float y15 = units[15].process (x4);
-    const float s4 = ((y12 + y13) - y14) - y15;
+    const float s4 = springDetail::pairDifference (groups[3].process (x4));
 
     const float mix = ((0.5f * g2 + g1) + 0.5f * g3) + s4;
-    const float saturated = static_cast<float> (std::tanh (static_cast<double> (mix)));
+    const float saturated = floatTanh (mix); // tanh in double precision, rounded to float
 
     float out = outputFilter.process (saturated);
     lastOutput = out;
@@ -174,7 +179,7 @@ inline void SpringReverbEngine::process (float& left, float& right) noexcept
 
     // The stereo line advances before it is written, so the read is relative to the newest sample.
     stereoLine.advance();
-    stereoLine.buffer[(std::size_t) stereoLine.index] = out;
+    stereoLine.writeInPlace (out);
     right = stereoLine.readModulated (width.update());
 }
 

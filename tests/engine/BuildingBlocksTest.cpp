@@ -2,6 +2,7 @@
 #include "ChamberlinFilter.h"
 #include "DampingFilter.h"
 #include "GainSmoother.h"
+#include "Lanes.h"
 #include "LevelFollower.h"
 #include "ModulatedDelay.h"
 #include "ResonantLowpass.h"
@@ -10,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 using namespace lorvaneq;
 
@@ -21,10 +25,10 @@ TEST (AllpassDelay, SetLengthEmptiesALineFullOfSound)
     for (int i = 0; i < 500; ++i)
         line.processAllpass (1.0f);
 
-    const auto capacity = line.buffer.capacity();
+    const auto capacity = line.getLine().getCapacity();
     line.setLength (37);
-    EXPECT_EQ (line.buffer.size(), 47u);
-    EXPECT_EQ (line.buffer.capacity(), capacity) << "a reserved line must not reallocate";
+    EXPECT_EQ (line.getLine().getSize(), 47);
+    EXPECT_EQ (line.getLine().getCapacity(), capacity) << "a reserved line must not reallocate";
 
     // For one whole length the line only returns g * x; the first echo comes after it.
     for (int i = 0; i < 37; ++i)
@@ -39,8 +43,8 @@ TEST (AllpassDelay, PlainDelayReadsTheSampleWrittenOneLengthAgo)
     std::vector<float> out;
     for (int i = 0; i < 12; ++i)
     {
-        out.push_back (line.buffer[(size_t) line.index]);
-        line.buffer[(size_t) line.index] = (float) (i + 1);
+        out.push_back (line.read());
+        line.write ((float) (i + 1));
         line.advance();
     }
     EXPECT_EQ (out[5], 1.0f);
@@ -54,14 +58,14 @@ TEST (ModulatedDelay, ReadsAtTheIndexForBothEndsOfTheModulation)
     for (int i = 0; i < 11; ++i)
         line.write ((float) (i + 1));
     // 11 writes into 8 slots: index 3 holds the oldest sample, 4.
-    ASSERT_EQ (line.index, 3);
+    ASSERT_EQ (line.getLine().getIndex(), 3);
     EXPECT_EQ (line.readModulated (0.0f), 4.0f);
     EXPECT_EQ (line.readModulated (1.0f), 4.0f);
     // Half way round the line: 4 positions after the index.
-    EXPECT_EQ (line.readModulated (0.5f), line.buffer[7]);
+    EXPECT_EQ (line.readModulated (0.5f), line.getLine().sampleAt (7));
     // Just below 1 reads between the index and the position after it.
     const float nearOne = line.readModulated (0.9375f); // position 0.5
-    EXPECT_FLOAT_EQ (nearOne, 0.5f * (line.buffer[3] + line.buffer[4]));
+    EXPECT_FLOAT_EQ (nearOne, 0.5f * (line.getLine().sampleAt (3) + line.getLine().sampleAt (4)));
 }
 
 TEST (SineLfo, StaysWithinOffsetAndDepthAndWrapsOncePerPeriod)
@@ -175,4 +179,46 @@ TEST (ResonantLowpass, SilenceCarriesOnlyTheAntiDenormalBias)
         peak = std::max (peak, std::abs (filter.process (0.0f)));
     EXPECT_LT (peak, 1e-7f);
     EXPECT_GT (filter.state2, 0.0f) << "the bias keeps the state off zero and denormals";
+}
+
+TEST (Lanes, EachLaneGivesTheScalarResultBitForBit)
+{
+    // Ordinary values, both zeros, denormals, the largest float, infinities and NaN, in every pairing.
+    const float values[] = { 0.0f, -0.0f, 1.0f, -1.5f, 0.1f, 3.0e-39f, -1.0e-45f, 3.4028235e38f,
+                             INFINITY, -INFINITY, NAN, 1e-8f, 123456.7f, -0.25f, 6.2831855f, 81.48733f };
+    const auto bitsOf = [] (float x) { std::uint32_t b; std::memcpy (&b, &x, sizeof (b)); return b; };
+
+    for (float a : values)
+    {
+        for (float b : values)
+        {
+            alignas (16) float lanes[4];
+            const Float4 x (a, b, a, b), y (b, a, a, b);
+            (x + y).store (lanes);
+            EXPECT_EQ (bitsOf (lanes[0]), bitsOf (a + b));
+            EXPECT_EQ (bitsOf (lanes[1]), bitsOf (b + a));
+            (x - y).store (lanes);
+            EXPECT_EQ (bitsOf (lanes[0]), bitsOf (a - b));
+            EXPECT_EQ (bitsOf (lanes[2]), bitsOf (a - a));
+            (x * y).store (lanes);
+            EXPECT_EQ (bitsOf (lanes[0]), bitsOf (a * b));
+            EXPECT_EQ (bitsOf (lanes[3]), bitsOf (b * b));
+            selectLess (x, y, Float4 (1.0f), Float4 (2.0f)).store (lanes);
+            EXPECT_EQ (lanes[0], a < b ? 1.0f : 2.0f);
+        }
+
+        if (std::fabs (a) < 2.0e9f)
+        {
+            alignas (16) int whole[4];
+            Float4 (a).truncated().store (whole);
+            EXPECT_EQ (whole[0], static_cast<int> (a)) << a;
+        }
+    }
+
+    alignas (16) int wrapped[4];
+    wrappedOnce (Int4 (0, 9, 10, 19), Int4 (10)).store (wrapped);
+    EXPECT_EQ (std::vector<int> (wrapped, wrapped + 4), (std::vector<int> { 0, 9, 0, 9 }));
+    alignas (16) float converted[4];
+    Int4 (-3, 0, 16777217, 7).toFloat().store (converted);
+    EXPECT_EQ (converted[2], static_cast<float> (16777217));
 }

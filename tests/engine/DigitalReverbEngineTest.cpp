@@ -32,10 +32,10 @@ std::vector<std::pair<std::string, AllpassDelay*>> allpassRecords (DigitalReverb
     return records;
 }
 
-bool isSilent (const std::vector<float>& buffer)
+bool isSilent (const CircularBuffer& line)
 {
-    for (float x : buffer)
-        if (x != 0.0f)
+    for (int i = 0; i < line.getSize(); ++i)
+        if (line.sampleAt (i) != 0.0f)
             return false;
     return true;
 }
@@ -45,9 +45,9 @@ std::vector<int> allLengths (DigitalReverbEngine& e)
 {
     std::vector<int> lengths;
     for (auto& [name, record] : allpassRecords (e))
-        lengths.push_back (record->length);
+        lengths.push_back (record->getLength());
     for (auto& line : e.ringDelays)
-        lengths.push_back (line.length);
+        lengths.push_back (line.getLength());
     return lengths;
 }
 
@@ -96,7 +96,7 @@ std::pair<int, int> firstFrameTheDecayChanges (float rate, float preDelay, float
     highDecay.setDecay (1.0f);
 
     std::pair<int, int> first { -1, -1 };
-    const int frames = highDecay.preDelay.length + highDecay.ringDelays[3].length;
+    const int frames = highDecay.preDelay.getLength() + highDecay.ringDelays[3].getLength();
     for (int frame = 0; frame < frames; ++frame)
     {
         float lowLeft = frame == 0 ? 1.0f : 0.0f, lowRight = lowLeft, highLeft = lowLeft, highRight = lowLeft;
@@ -134,29 +134,29 @@ TEST (DigitalReverbEngine, ConstructionSetsTheLengthTable)
 {
     struct Row { const char* name; std::function<int (DigitalReverbEngine&)> length; int at44k; int at48k; };
     const Row table[] = {
-        { "preDelay", [] (auto& e) { return e.preDelay.length; }, 864, 940 },
-        { "diffuser 1", [] (auto& e) { return e.diffusers[0].length; }, 207, 225 },
-        { "diffuser 2", [] (auto& e) { return e.diffusers[1].length; }, 299, 326 },
-        { "diffuser 3", [] (auto& e) { return e.diffusers[2].length; }, 445, 484 },
-        { "diffuser 4", [] (auto& e) { return e.diffusers[3].length; }, 599, 652 },
-        { "A1", [] (auto& e) { return e.ringAllpasses[0].length; }, 1680, 1828 },
-        { "A2", [] (auto& e) { return e.ringAllpasses[1].length; }, 2354, 2563 },
-        { "B1", [] (auto& e) { return e.ringAllpasses[2].length; }, 1940, 2112 },
-        { "B2", [] (auto& e) { return e.ringAllpasses[3].length; }, 1803, 1963 },
-        { "C1", [] (auto& e) { return e.ringAllpasses[4].length; }, 2125, 2313 },
-        { "C2", [] (auto& e) { return e.ringAllpasses[5].length; }, 2663, 2899 },
-        { "D1", [] (auto& e) { return e.ringAllpasses[6].length; }, 1711, 1862 },
-        { "D2", [] (auto& e) { return e.ringAllpasses[7].length; }, 1856, 2020 },
-        { "ring delay A", [] (auto& e) { return e.ringDelays[0].length; }, 4789, 5212 },
-        { "ring delay B", [] (auto& e) { return e.ringDelays[1].length; }, 3960, 4310 },
-        { "ring delay C", [] (auto& e) { return e.ringDelays[2].length; }, 5349, 5822 },
-        { "ring delay D", [] (auto& e) { return e.ringDelays[3].length; }, 5979, 6508 },
-        { "earlyAllpass1", [] (auto& e) { return e.earlyAllpass1.length; }, 165, 180 },
-        { "earlyAllpass2", [] (auto& e) { return e.earlyAllpass2.length; }, 329, 358 },
-        { "branchAllpass1", [] (auto& e) { return e.branchAllpass1.length; }, 1727, 1880 },
-        { "branchAllpass2", [] (auto& e) { return e.branchAllpass2.length; }, 1886, 2052 },
-        { "branchDelay1", [] (auto& e) { return e.branchDelay1.length; }, 4203, 4574 },
-        { "branchDelay2", [] (auto& e) { return e.branchDelay2.length; }, 3963, 4313 },
+        { "preDelay", [] (auto& e) { return e.preDelay.getLength(); }, 864, 940 },
+        { "diffuser 1", [] (auto& e) { return e.diffusers[0].getLength(); }, 207, 225 },
+        { "diffuser 2", [] (auto& e) { return e.diffusers[1].getLength(); }, 299, 326 },
+        { "diffuser 3", [] (auto& e) { return e.diffusers[2].getLength(); }, 445, 484 },
+        { "diffuser 4", [] (auto& e) { return e.diffusers[3].getLength(); }, 599, 652 },
+        { "A1", [] (auto& e) { return e.ringAllpasses[0].getLength(); }, 1680, 1828 },
+        { "A2", [] (auto& e) { return e.ringAllpasses[1].getLength(); }, 2354, 2563 },
+        { "B1", [] (auto& e) { return e.ringAllpasses[2].getLength(); }, 1940, 2112 },
+        { "B2", [] (auto& e) { return e.ringAllpasses[3].getLength(); }, 1803, 1963 },
+        { "C1", [] (auto& e) { return e.ringAllpasses[4].getLength(); }, 2125, 2313 },
+        { "C2", [] (auto& e) { return e.ringAllpasses[5].getLength(); }, 2663, 2899 },
+        { "D1", [] (auto& e) { return e.ringAllpasses[6].getLength(); }, 1711, 1862 },
+        { "D2", [] (auto& e) { return e.ringAllpasses[7].getLength(); }, 1856, 2020 },
+        { "ring delay A", [] (auto& e) { return e.ringDelays[0].getLength(); }, 4789, 5212 },
+        { "ring delay B", [] (auto& e) { return e.ringDelays[1].getLength(); }, 3960, 4310 },
+        { "ring delay C", [] (auto& e) { return e.ringDelays[2].getLength(); }, 5349, 5822 },
+        { "ring delay D", [] (auto& e) { return e.ringDelays[3].getLength(); }, 5979, 6508 },
+        { "earlyAllpass1", [] (auto& e) { return e.earlyAllpass1.getLength(); }, 165, 180 },
+        { "earlyAllpass2", [] (auto& e) { return e.earlyAllpass2.getLength(); }, 329, 358 },
+        { "branchAllpass1", [] (auto& e) { return e.branchAllpass1.getLength(); }, 1727, 1880 },
+        { "branchAllpass2", [] (auto& e) { return e.branchAllpass2.getLength(); }, 1886, 2052 },
+        { "branchDelay1", [] (auto& e) { return e.branchDelay1.getLength(); }, 4203, 4574 },
+        { "branchDelay2", [] (auto& e) { return e.branchDelay2.getLength(); }, 3963, 4313 },
     };
 
     DigitalReverbEngine at44k (44100.0f), at48k (48000.0f);
@@ -170,9 +170,9 @@ TEST (DigitalReverbEngine, ConstructionSetsTheLengthTable)
     {
         for (auto& [name, record] : allpassRecords (*e))
         {
-            EXPECT_EQ (record->index, 0) << name;
-            EXPECT_EQ (record->buffer.size(), (size_t) record->length + 10) << name;
-            EXPECT_TRUE (isSilent (record->buffer)) << name;
+            EXPECT_EQ (record->getLine().getIndex(), 0) << name;
+            EXPECT_EQ ((size_t) record->getLine().getSize(), (size_t) record->getLength() + 10) << name;
+            EXPECT_TRUE (isSilent (record->getLine())) << name;
         }
         // Diffusion starts as for 0.7; the early network keeps the allpass start gain.
         for (auto& diffuser : e->diffusers)
@@ -197,15 +197,15 @@ TEST (DigitalReverbEngine, RoomSizeSetsRingAndBranchAllpassLengthsAndEmptiesThem
     const auto roomLengths = [&engine] {
         std::vector<int> lengths;
         for (auto& allpass : engine.ringAllpasses)
-            lengths.push_back (allpass.length);
-        lengths.push_back (engine.branchAllpass1.length);
-        lengths.push_back (engine.branchAllpass2.length);
+            lengths.push_back (allpass.getLength());
+        lengths.push_back (engine.branchAllpass1.getLength());
+        lengths.push_back (engine.branchAllpass2.getLength());
         return lengths;
     };
     const auto fixedLengths = [&engine] {
-        return std::vector<int> { engine.preDelay.length, engine.diffusers[0].length, engine.diffusers[3].length,
-                                  engine.ringDelays[0].length, engine.ringDelays[3].length, engine.earlyAllpass1.length,
-                                  engine.earlyAllpass2.length, engine.branchDelay1.length, engine.branchDelay2.length };
+        return std::vector<int> { engine.preDelay.getLength(), engine.diffusers[0].getLength(), engine.diffusers[3].getLength(),
+                                  engine.ringDelays[0].getLength(), engine.ringDelays[3].getLength(), engine.earlyAllpass1.getLength(),
+                                  engine.earlyAllpass2.getLength(), engine.branchDelay1.getLength(), engine.branchDelay2.getLength() };
     };
     const auto fixedBefore = fixedLengths();
 
@@ -219,10 +219,10 @@ TEST (DigitalReverbEngine, RoomSizeSetsRingAndBranchAllpassLengthsAndEmptiesThem
         EXPECT_EQ (fixedLengths(), fixedBefore) << "b = " << c.b;
         for (auto* line : { &engine.ringAllpasses[0], &engine.ringAllpasses[7], &engine.branchAllpass1, &engine.branchAllpass2 })
         {
-            EXPECT_EQ (line->index, 0);
-            EXPECT_TRUE (isSilent (line->buffer)) << "b = " << c.b;
+            EXPECT_EQ (line->getLine().getIndex(), 0);
+            EXPECT_TRUE (isSilent (line->getLine())) << "b = " << c.b;
         }
-        EXPECT_FALSE (isSilent (engine.ringDelays[0].buffer)) << "the ring delays keep their sound";
+        EXPECT_FALSE (isSilent (engine.ringDelays[0].getLine())) << "the ring delays keep their sound";
     }
 }
 
@@ -246,7 +246,7 @@ TEST (DigitalReverbEngine, ImpulseReachesTheOutputAfterExactlyThePreDelayLength)
             engine.setEarlyLevel (0.0f);
             engine.setLevel (1.0f);
             engine.setPreDelay ((float) c.value / 127.0f);
-            ASSERT_EQ (engine.preDelay.length, expected) << rate << " Hz, value " << c.value;
+            ASSERT_EQ (engine.preDelay.getLength(), expected) << rate << " Hz, value " << c.value;
 
             int firstSound = -1;
             for (int frame = 0; frame <= expected && firstSound < 0; ++frame)
@@ -287,18 +287,18 @@ TEST (DigitalReverbEngine, EarlyBranchesFeedEachOtherThroughTheirDelays)
     // The decay sets the cross-feedback, and the ring decay, which cannot be heard
     // before the longest pre-delay has passed. The impulse leaves both branches at
     // frame 1. Branch 1 reads branch 2's delay before branch 2 writes it: it hears
-    // branch 2's frame 1 after branchDelay2.length frames. Branch 2 reads branch 1's
+    // branch 2's frame 1 after branchDelay2.getLength() frames. Branch 2 reads branch 1's
     // delay right after branch 1 wrote and advanced it: it hears branch 1's frame 1
-    // after branchDelay1.length - 1 frames.
+    // after branchDelay1.getLength() - 1 frames.
     for (float rate : rates)
     {
         DigitalReverbEngine lengths (rate);
         lengths.setPreDelay (1.0f);
-        ASSERT_GT (lengths.preDelay.length, lengths.branchDelay1.length + 1);
+        ASSERT_GT (lengths.preDelay.getLength(), lengths.branchDelay1.getLength() + 1);
 
         const auto [left, right] = firstFrameTheDecayChanges (rate, 1.0f, 1.0f);
-        EXPECT_EQ (left, 1 + lengths.branchDelay2.length) << rate << " Hz";
-        EXPECT_EQ (right, lengths.branchDelay1.length) << rate << " Hz";
+        EXPECT_EQ (left, 1 + lengths.branchDelay2.getLength()) << rate << " Hz";
+        EXPECT_EQ (right, lengths.branchDelay1.getLength()) << rate << " Hz";
     }
 }
 
@@ -313,8 +313,8 @@ TEST (DigitalReverbEngine, EachRingStageReadsThePreviousStageNearItsMiddle)
     {
         DigitalReverbEngine lengths (rate);
         lengths.setPreDelay (0.0f);
-        const int start = lengths.preDelay.length;
-        const auto lengthD = (float) lengths.ringDelays[3].length, lengthB = (float) lengths.ringDelays[1].length;
+        const int start = lengths.preDelay.getLength();
+        const auto lengthD = (float) lengths.ringDelays[3].getLength(), lengthB = (float) lengths.ringDelays[1].getLength();
 
         const auto [left, right] = firstFrameTheDecayChanges (rate, 0.0f, 0.0f);
         EXPECT_NEAR ((float) (left - start), 0.5f * lengthD, 0.0035f * lengthD + 2.0f) << rate << " Hz";
@@ -327,12 +327,12 @@ TEST (DigitalReverbEngine, PreDelayChangeEmptiesTheLineEvenAtTheSameLength)
     DigitalReverbEngine engine (48000.0f);
     engine.setPreDelay (64.0f / 127.0f);
     runNoise (engine, 5000);
-    ASSERT_FALSE (isSilent (engine.preDelay.buffer));
+    ASSERT_FALSE (isSilent (engine.preDelay.getLine()));
     engine.setPreDelay (64.0f / 127.0f);
-    EXPECT_EQ (engine.preDelay.length, 3405);
-    EXPECT_EQ (engine.preDelay.index, 0);
-    EXPECT_TRUE (isSilent (engine.preDelay.buffer));
-    EXPECT_FALSE (isSilent (engine.diffusers[0].buffer)) << "only the pre-delay is emptied";
+    EXPECT_EQ (engine.preDelay.getLength(), 3405);
+    EXPECT_EQ (engine.preDelay.getLine().getIndex(), 0);
+    EXPECT_TRUE (isSilent (engine.preDelay.getLine()));
+    EXPECT_FALSE (isSilent (engine.diffusers[0].getLine())) << "only the pre-delay is emptied";
 }
 
 TEST (DigitalReverbEngine, ExtremeSettingsStayFiniteAndDecayWithFlushToZero)
@@ -398,13 +398,13 @@ TEST (DigitalReverbEngine, ClearSilencesTheLinesAndLeavesTheRest)
 
         for (auto& [name, record] : allpassRecords (engine))
         {
-            EXPECT_EQ (record->index, 0) << name;
-            EXPECT_TRUE (isSilent (record->buffer)) << name;
+            EXPECT_EQ (record->getLine().getIndex(), 0) << name;
+            EXPECT_TRUE (isSilent (record->getLine())) << name;
         }
         for (auto& line : engine.ringDelays)
         {
-            EXPECT_EQ (line.index, 0);
-            EXPECT_TRUE (isSilent (line.buffer));
+            EXPECT_EQ (line.getLine().getIndex(), 0);
+            EXPECT_TRUE (isSilent (line.getLine()));
         }
         for (auto* filter : { &engine.highPass, &engine.lowPass })
         {
@@ -456,9 +456,9 @@ TEST (DigitalReverbEngine, SettersNeverReallocateAnyLine)
         const auto storage = [&engine] {
             std::vector<Storage> all;
             for (auto& [name, record] : allpassRecords (engine))
-                all.push_back ({ record->buffer.data(), record->buffer.capacity() });
+                all.push_back ({ record->getLine().getData(), record->getLine().getCapacity() });
             for (auto& line : engine.ringDelays)
-                all.push_back ({ line.buffer.data(), line.buffer.capacity() });
+                all.push_back ({ line.getLine().getData(), line.getLine().getCapacity() });
             return all;
         };
         const auto before = storage();
@@ -479,13 +479,13 @@ TEST (DigitalReverbEngine, SettersNeverReallocateAnyLine)
 
         // Outside 0..1 the length setters hold the nearest end of the range.
         engine.setRoomSize (7.0f);
-        const int largestA1 = engine.ringAllpasses[0].length;
+        const int largestA1 = engine.ringAllpasses[0].getLength();
         engine.setRoomSize (1.0f);
-        EXPECT_EQ (engine.ringAllpasses[0].length, largestA1);
+        EXPECT_EQ (engine.ringAllpasses[0].getLength(), largestA1);
         engine.setPreDelay (-3.0f);
-        const int shortestPreDelay = engine.preDelay.length;
+        const int shortestPreDelay = engine.preDelay.getLength();
         engine.setPreDelay (0.0f);
-        EXPECT_EQ (engine.preDelay.length, shortestPreDelay);
+        EXPECT_EQ (engine.preDelay.getLength(), shortestPreDelay);
     }
 }
 
@@ -527,15 +527,17 @@ TEST (DigitalReverbEngine, RandomSetterCallsBetweenFramesKeepEveryLineInBounds)
                     }
                     for (auto& [name, record] : allpassRecords (engine))
                     {
-                        ASSERT_GE (record->length, 1) << name << ", frame " << frame;
-                        ASSERT_LT (record->index, record->length) << name << ", frame " << frame;
-                        ASSERT_EQ (record->buffer.size(), (size_t) record->length + 10) << name << ", frame " << frame;
+                        ASSERT_GE (record->getLength(), 1) << name << ", frame " << frame;
+                        ASSERT_LT (record->getLine().getIndex(), record->getLength()) << name << ", frame " << frame;
+                        ASSERT_EQ ((size_t) record->getLine().getSize(), (size_t) record->getLength() + 10) << name << ", frame " << frame;
                     }
                 }
                 float left = noise (random), right = noise (random);
                 engine.process (left, right);
                 if (c.outputStaysFinite)
+                {
                     ASSERT_TRUE (std::isfinite (left) && std::isfinite (right)) << "frame " << frame;
+                }
             }
 
         }

@@ -24,6 +24,33 @@ struct Frame
     float left, right;
 };
 
+// Unit i of the tank: lane i % 4 of group i / 4.
+const SpringGroup& groupOf (const SpringReverbEngine& engine, int unit)
+{
+    return engine.groups[(size_t) (unit / SpringGroup::units)];
+}
+
+int laneOf (int unit) { return unit % SpringGroup::units; }
+
+const CircularBuffer& loopOf (const SpringReverbEngine& engine, int unit)
+{
+    return groupOf (engine, unit).getLoop (laneOf (unit));
+}
+
+std::vector<float> samplesOf (const CircularBuffer& line)
+{
+    std::vector<float> samples;
+    for (int i = 0; i < line.getSize(); ++i)
+        samples.push_back (line.sampleAt (i));
+    return samples;
+}
+
+bool isSilent (const CircularBuffer& line)
+{
+    const auto samples = samplesOf (line);
+    return std::all_of (samples.begin(), samples.end(), [] (float s) { return s == 0.0f; });
+}
+
 Frame processSilence (SpringReverbEngine& engine)
 {
     Frame f { 0.0f, 0.0f };
@@ -56,11 +83,10 @@ TEST (SpringReverbEngine, UnitLengthsFollowTheRate)
         SpringReverbEngine engine (c.rate);
         for (int i = 0; i < 16; ++i)
         {
-            const auto& unit = engine.units[(size_t) i];
-            EXPECT_EQ (unit.fullLength, c.full[(size_t) i]) << c.rate << " Hz, unit " << i;
-            EXPECT_EQ (unit.activeLength, c.active[(size_t) i]) << c.rate << " Hz, unit " << i;
-            EXPECT_EQ (unit.buffer.size(), (size_t) unit.fullLength);
-            EXPECT_EQ (unit.index, 0);
+            const auto& loop = loopOf (engine, i);
+            EXPECT_EQ (loop.getSize(), c.full[(size_t) i]) << c.rate << " Hz, unit " << i;
+            EXPECT_EQ (loop.getLength(), c.active[(size_t) i]) << c.rate << " Hz, unit " << i;
+            EXPECT_EQ (loop.getIndex(), 0);
         }
     }
 }
@@ -75,17 +101,17 @@ TEST (SpringReverbEngine, ConstructionSetsEveryParameterToItsMiddle)
     for (auto c : { Case { 44100.0f, 2205, 3307 }, Case { 48000.0f, 2400, 3600 } })
     {
         SpringReverbEngine engine (c.rate);
-        EXPECT_EQ (engine.stereoLine.length, c.stereoLength);
-        EXPECT_EQ (engine.stereoLine.buffer.size(), (size_t) c.stereoLength);
-        EXPECT_EQ (engine.combLength, c.combLength);
-        EXPECT_EQ (engine.comb.size(), (size_t) c.combLength + 1);
+        EXPECT_EQ (engine.stereoLine.getLength(), c.stereoLength);
+        EXPECT_EQ (engine.stereoLine.getLine().getSize(), c.stereoLength);
+        EXPECT_EQ (engine.comb.getLength(), c.combLength);
+        EXPECT_EQ (engine.comb.getSize(), c.combLength + 1);
         EXPECT_EQ (engine.exciterFilter.coefficient, (engine.exciterFilter.samplePeriod * 250.0f) * 4.0f);
         EXPECT_EQ (engine.outputEnvelope.releaseCoefficient, LevelFollower::coefficientFor (c.rate, 500.0f));
 
         for (size_t i = 0; i < 16; ++i)
         {
-            EXPECT_FLOAT_EQ (engine.units[i].feedback, i < 12 ? 0.94f : 0.8836f) << i;
-            EXPECT_FLOAT_EQ (engine.units[i].stateWeight, 0.6f) << i;
+            EXPECT_FLOAT_EQ (groupOf (engine, (int) i).getFeedback (laneOf ((int) i)), i < 12 ? 0.94f : 0.8836f) << i;
+            EXPECT_FLOAT_EQ (groupOf (engine, (int) i).getStateWeight (laneOf ((int) i)), 0.6f) << i;
         }
         EXPECT_EQ (engine.feedbackGain, 0.0f);
         EXPECT_EQ (engine.dispersionGain, 1.0f);
@@ -120,10 +146,10 @@ TEST (SpringReverbEngine, ParametersMapOntoTheirCoefficients)
         EXPECT_FLOAT_EQ (engine.timbreFilterA.coefficient, b * 0.4f + 0.37f);
         EXPECT_FLOAT_EQ (engine.timbreFilterB.coefficient, b * 0.4f + 0.46f);
         EXPECT_FLOAT_EQ (engine.timbreFilterB.resonance, 0.8f / (1.0f - (b * 0.4f + 0.46f)) + 0.8f);
-        EXPECT_FLOAT_EQ (engine.units[7].stateWeight, b * 0.2f + 0.5f);
-        EXPECT_FLOAT_EQ (engine.units[7].inputWeight, 1.0f - (b * 0.2f + 0.5f));
-        EXPECT_FLOAT_EQ (engine.units[11].feedback, b * 0.08f + 0.9f);
-        EXPECT_FLOAT_EQ (engine.units[12].feedback, (b * 0.08f + 0.9f) * 0.94f);
+        EXPECT_FLOAT_EQ (groupOf (engine, 7).getStateWeight (3), b * 0.2f + 0.5f);
+        EXPECT_FLOAT_EQ (groupOf (engine, 7).getInputWeight (3), 1.0f - (b * 0.2f + 0.5f));
+        EXPECT_FLOAT_EQ (groupOf (engine, 11).getFeedback (3), b * 0.08f + 0.9f);
+        EXPECT_FLOAT_EQ (groupOf (engine, 12).getFeedback (0), (b * 0.08f + 0.9f) * 0.94f);
         EXPECT_EQ (engine.dispersionGain, 2.0f * b);
         EXPECT_FLOAT_EQ (engine.width.target, 0.99f * b);
         EXPECT_EQ (engine.level.target, b);
@@ -165,21 +191,21 @@ TEST (SpringReverbEngine, TensionSetsTheActiveLengthsWithoutMovingTheIndex)
         engine.setTension (0.0f);
         for (int i = 0; i < 5000; ++i)
             processSilence (engine);
-        const int indexBefore = engine.units[15].index;
+        const int indexBefore = loopOf (engine, 15).getIndex();
         ASSERT_GT (indexBefore, 599);
 
         engine.setTension (c.b);
-        EXPECT_EQ (engine.units[0].activeLength, c.unit0) << c.rate << " Hz, b = " << c.b;
-        EXPECT_EQ (engine.units[15].activeLength, c.unit15) << c.rate << " Hz, b = " << c.b;
-        EXPECT_EQ (engine.units[15].index, indexBefore);
-        for (const auto& unit : engine.units)
-            EXPECT_LE (unit.activeLength, unit.fullLength);
+        EXPECT_EQ (loopOf (engine, 0).getLength(), c.unit0) << c.rate << " Hz, b = " << c.b;
+        EXPECT_EQ (loopOf (engine, 15).getLength(), c.unit15) << c.rate << " Hz, b = " << c.b;
+        EXPECT_EQ (loopOf (engine, 15).getIndex(), indexBefore);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_LE (loopOf (engine, i).getLength(), loopOf (engine, i).getSize());
 
         // An index beyond the new length wraps to 0 at its next step.
         processSilence (engine);
-        EXPECT_EQ (engine.units[15].index, indexBefore + 1 >= c.unit15 ? 0 : indexBefore + 1);
-        for (const auto& unit : engine.units)
-            EXPECT_LT (unit.index, std::max (unit.activeLength, 1));
+        EXPECT_EQ (loopOf (engine, 15).getIndex(), indexBefore + 1 >= c.unit15 ? 0 : indexBefore + 1);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_LT (loopOf (engine, i).getIndex(), std::max (loopOf (engine, i).getLength(), 1));
     }
 }
 
@@ -435,23 +461,22 @@ TEST (SpringReverbEngine, ClearSilencesTheTankAndLeavesTheRest)
     const SpringReverbEngine before = engine;
     engine.clear();
 
-    for (size_t u = 0; u < 16; ++u)
+    for (int u = 0; u < 16; ++u)
     {
-        const auto& unit = engine.units[u];
-        EXPECT_TRUE (std::all_of (unit.buffer.begin(), unit.buffer.end(), [] (float s) { return s == 0.0f; })) << u;
-        EXPECT_EQ (unit.index, before.units[u].index);
-        EXPECT_EQ (unit.activeLength, before.units[u].activeLength);
-        EXPECT_EQ (unit.lowpassState, before.units[u].lowpassState);
-        EXPECT_NE (unit.lowpassState, 0.0f);
+        const auto& loop = loopOf (engine, u);
+        EXPECT_TRUE (isSilent (loop)) << u;
+        EXPECT_EQ (loop.getIndex(), loopOf (before, u).getIndex());
+        EXPECT_EQ (loop.getLength(), loopOf (before, u).getLength());
+        EXPECT_EQ (groupOf (engine, u).getLowpassState (laneOf (u)), groupOf (before, u).getLowpassState (laneOf (u)));
+        EXPECT_NE (groupOf (engine, u).getLowpassState (laneOf (u)), 0.0f);
     }
     for (const auto* filter : { &engine.inputFilter, &engine.outputFilter, &engine.timbreFilterA, &engine.timbreFilterB })
     {
         EXPECT_EQ (filter->state1, 0.0f);
         EXPECT_EQ (filter->state2, 0.0f);
     }
-    EXPECT_TRUE (std::all_of (engine.stereoLine.buffer.begin(), engine.stereoLine.buffer.end(),
-                              [] (float s) { return s == 0.0f; }));
-    EXPECT_EQ (engine.stereoLine.index, before.stereoLine.index);
+    EXPECT_TRUE (isSilent (engine.stereoLine.getLine()));
+    EXPECT_EQ (engine.stereoLine.getLine().getIndex(), before.stereoLine.getLine().getIndex());
 
     EXPECT_EQ (engine.lastOutput, before.lastOutput);
     EXPECT_NE (engine.lastOutput, 0.0f);
@@ -462,8 +487,8 @@ TEST (SpringReverbEngine, ClearSilencesTheTankAndLeavesTheRest)
     EXPECT_EQ (engine.exciterFilter.low, before.exciterFilter.low);
     EXPECT_EQ (engine.exciterFilter.band, before.exciterFilter.band);
     EXPECT_EQ (engine.exciterFilter.high, before.exciterFilter.high);
-    EXPECT_EQ (engine.comb, before.comb);
-    EXPECT_EQ (engine.combIndex, before.combIndex);
+    EXPECT_EQ (samplesOf (engine.comb), samplesOf (before.comb));
+    EXPECT_EQ (engine.comb.getIndex(), before.comb.getIndex());
     EXPECT_EQ (engine.level.value, before.level.value);
     EXPECT_EQ (engine.width.value, before.width.value);
     EXPECT_EQ (engine.outputEnvelope.envelope, before.outputEnvelope.envelope);
@@ -486,7 +511,7 @@ TEST (SpringReverbEngine, RightChannelIsTheLeftThroughTheWidthDelay)
         SpringSettings { 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, c.width, 1.0f }.applyTo (engine);
         TestNoise noise;
         std::vector<float> left, right;
-        for (int i = 0; i < 3 * engine.stereoLine.length; ++i)
+        for (int i = 0; i < 3 * engine.stereoLine.getLength(); ++i)
         {
             Frame f { noise.next(), noise.next() };
             engine.process (f.left, f.right);
@@ -495,7 +520,7 @@ TEST (SpringReverbEngine, RightChannelIsTheLeftThroughTheWidthDelay)
         }
 
         // The integer lag that matches best, over the last stereo-line length of frames.
-        const int first = 2 * engine.stereoLine.length;
+        const int first = 2 * engine.stereoLine.getLength();
         int bestLag = -1;
         double bestError = 1e30;
         for (int lag = std::max (0, c.lag - 30); lag <= c.lag + 30; ++lag)
@@ -512,7 +537,7 @@ TEST (SpringReverbEngine, RightChannelIsTheLeftThroughTheWidthDelay)
         EXPECT_EQ (bestLag, c.lag);
 
         // Exactly: linear interpolation at (length * width value) samples behind the left.
-        const double delay = (double) engine.stereoLine.length * (double) engine.width.value;
+        const double delay = (double) engine.stereoLine.getLength() * (double) engine.width.value;
         const size_t whole = (size_t) delay;
         const double frac = delay - (double) whole;
         const size_t n = left.size() - 1;

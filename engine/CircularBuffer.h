@@ -1,0 +1,99 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+namespace lorvaneq
+{
+
+// The storage behind every delay line: a block of samples, the length at which the index
+// wraps (at most the block's size) and the index, the line's current read and write
+// position. The per-sample operations never allocate and keep every access inside the
+// block; only reserve() and resize() allocate.
+class CircularBuffer
+{
+public:
+    // Makes room for up to `capacity` samples, so that later resizes within it never allocate.
+    // Not for the audio thread.
+    void reserve (int capacity)
+    {
+        samples.reserve (static_cast<std::size_t> (std::max (capacity, 0)));
+    }
+
+    // Holds exactly `size` samples (at least one), all silent, wraps at `wrapLength` (at least
+    // one, at most the size) and starts again at index 0. Allocates only beyond what is reserved.
+    void resize (int size, int wrapLength)
+    {
+        const int count = std::max (size, 1);
+        samples.assign (static_cast<std::size_t> (count), 0.0f);
+        length = std::clamp (wrapLength, 1, count);
+        index = 0;
+    }
+
+    // The index wraps at n from now on (at most the size; a length below one wraps it to 0
+    // at every step). The samples and the index stay: an index at or beyond the new length
+    // wraps to 0 at its next advance.
+    void setLength (int n) noexcept
+    {
+        length = std::min (n, getSize());
+    }
+
+    // Silences every sample; the index stays.
+    void clear() noexcept
+    {
+        std::fill (samples.begin(), samples.end(), 0.0f);
+    }
+
+    // Moves the index back to the start.
+    void rewind() noexcept
+    {
+        index = 0;
+    }
+
+    // The sample at the index.
+    inline float read() const noexcept
+    {
+        return samples[static_cast<std::size_t> (index)];
+    }
+
+    // Replaces the sample at the index.
+    inline void write (float x) noexcept
+    {
+        samples[static_cast<std::size_t> (index)] = x;
+    }
+
+    // Moves the index one step: it becomes 0 when it reaches or passes the length.
+    inline void advance() noexcept
+    {
+        const int next = index + 1;
+        index = next < length ? next : 0;
+    }
+
+    // A position wrapped once: position - length when it is at or beyond the length.
+    inline int wrappedOnce (int position) const noexcept
+    {
+        return position >= length ? position - length : position;
+    }
+
+    // The sample at a position from 0 to size - 1, regardless of the index.
+    inline float sampleAt (int position) const noexcept
+    {
+        return samples[static_cast<std::size_t> (position)];
+    }
+
+    int getLength() const noexcept { return length; }
+    int getIndex() const noexcept { return index; }
+    int getSize() const noexcept { return static_cast<int> (samples.size()); }
+
+    // How many samples the block can hold without allocating, and where it is (for tests).
+    std::size_t getCapacity() const noexcept { return samples.capacity(); }
+    const float* getData() const noexcept { return samples.data(); }
+
+private:
+    std::vector<float> samples;
+    int length = 1;
+    int index = 0;
+};
+
+} // namespace lorvaneq
