@@ -2,6 +2,7 @@
 // mirrors the processor, the routing key, the hit pad's kick, help texts and tool tips.
 
 #include "EditorTestSupport.h"
+#include "PromptsStandIn.h"
 
 #include <vector>
 
@@ -241,5 +242,21 @@ namespace
         openEditor();
         EXPECT_FALSE (Access::tooltipWindow (*editor).enabled);
         EXPECT_TRUE (Access::springMeter (*editor).isVisible()) << "the meters show whatever the setting";
+    }
+
+    TEST_F (EditorControlsTest, ARightClickOnAKnobOrTheLedsOpensItsMidiLearnMenu)
+    {
+        PromptsStandIn prompts;
+        ScopedUserPrompts answering (prompts);
+
+        rightClick (Access::knob (*editor, 4));
+        EXPECT_EQ (prompts.menusShown, 1);
+
+        rightClick (Access::routingLeds (*editor));
+        EXPECT_EQ (prompts.menusShown, 2);
+
+        // A left click turns nothing into a menu.
+        click (Access::knob (*editor, 4));
+        EXPECT_EQ (prompts.menusShown, 2);
     }
 }
