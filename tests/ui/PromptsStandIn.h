@@ -21,6 +21,7 @@ namespace uitest
         {
             ++menusShown;
             lastMenu = menu;
+            runOnce (whileMenuOpen);
             whileModal();
 
             if (menuAnswers.empty())
@@ -34,6 +35,7 @@ namespace uitest
         juce::File chooseFile (const FileChoice& choice) override
         {
             fileChoices.push_back (choice);
+            runOnce (whileChooserOpen);
             whileModal();
 
             if (fileAnswers.empty())
@@ -81,6 +83,9 @@ namespace uitest
         // the host closing the editor.
         std::function<void()> duringNextModalLoop;
 
+        // The same for the next menu only, or the next file chooser only.
+        std::function<void()> whileMenuOpen, whileChooserOpen;
+
         // Answers, oldest first; none left means the menu is dismissed, the chooser
         // cancelled or the question answered with its second button.
         std::deque<int> menuAnswers;
@@ -94,10 +99,12 @@ namespace uitest
         std::vector<juce::String> pagesOpened;
 
     private:
-        void whileModal()
+        void whileModal() { runOnce (duringNextModalLoop); }
+
+        static void runOnce (std::function<void()>& action)
         {
-            if (auto action = std::exchange (duringNextModalLoop, nullptr))
-                action();
+            if (auto once = std::exchange (action, nullptr))
+                once();
         }
 
         ScopedUserPrompts inForce { *this };
