@@ -54,7 +54,7 @@ public:
         : folder (makeUniqueTemporaryFolder ("lorvaneq-home"))
     {
        #ifdef _WIN32
-        setApplicationDataFolderOverride (folder.getFullPathName());
+        lorvaneq::setApplicationDataFolderOverride (folder.getFullPathName());
        #else
         savedHome = readVariable ("HOME");
         savedXdgConfigHome = readVariable ("XDG_CONFIG_HOME");
@@ -73,7 +73,7 @@ public:
     ~TemporaryHome()
     {
        #ifdef _WIN32
-        setApplicationDataFolderOverride ({});
+        lorvaneq::setApplicationDataFolderOverride ({});
        #else
         restoreVariable ("HOME", savedHome);
         restoreVariable ("XDG_CONFIG_HOME", savedXdgConfigHome);

@@ -18,6 +18,9 @@
 #include <cstdint>
 #include <memory>
 
+namespace lorvaneq
+{
+
 class WejSettingsPanel;
 
 // The editor of Lorvane-Q: a panel of fixed size (800 x 430) with the parameters as
@@ -142,8 +145,16 @@ private:
     // Lets the user choose a program or bank file to import or export; the full path with
     // its extension, or empty when cancelled. Remembers the folder in lastFolder.
     juce::String choosePresetFile (bool forLoading, bool isProgram);
+    // Carries out a main menu item by its id (0: nothing).
+    void performMainMenuItem (int itemId);
+    // The "Global Settings" item: a new settings panel over the editor, which takes no
+    // clicks until the panel is closed.
+    void openSettingsPanel();
     // Shows the outcome of the last update check once, and clears it.
     void showUpdateCheckResult();
+    // True while the user is busy with a dialog of the editor, a settings panel, a menu,
+    // a file chooser or a message box: the poll then keeps a newer version's notice for later.
+    bool isShowingDialog() const;
 
     //==============================================================================
     myToolTipWindow tooltipWindow;
@@ -180,3 +191,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LorvaneqAudioProcessorEditor)
 };
+
+} // namespace lorvaneq

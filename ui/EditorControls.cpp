@@ -11,6 +11,9 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace lorvaneq
+{
+
 namespace
 {
     // A knob sweeps its whole range over this many pixels of drag.
@@ -159,6 +162,10 @@ void LorvaneqAudioProcessorEditor::settingsClosedLambda()
 
         settingsPanel->setVisible (false);
 
+        // Held by an editor without a parent, the panel kept the rest of the editor modal.
+        if (settingsPanel->isCurrentlyModal (false))
+            settingsPanel->exitModalState (0);
+
         if (auto* parent = settingsPanel->getParentComponent())
             parent->removeChildComponent (settingsPanel.get());
     }
@@ -193,8 +200,9 @@ void LorvaneqAudioProcessorEditor::tick()
 
     if (uiTimer->tickCounter > lastTick)
         uiTimer->tickCounter = 0;
-    else if (tickNow == updateNoticeTick && audioProcessor.getUpdateStatus() == lorvaneq::updateAvailable)
-        showUpdateCheckResult();
+    else if (tickNow == updateNoticeTick && audioProcessor.getUpdateStatus() == lorvaneq::updateAvailable
+             && ! isShowingDialog())
+        showUpdateCheckResult();   // otherwise the status stays, for a later cycle
 
     // With the meters switched off they keep their last level.
     if (audioProcessor.getGlobalSetting (showVuMetersSetting) < 1)
@@ -226,3 +234,5 @@ juce::String LorvaneqAudioProcessorEditor::myToolTipWindow::getTipFor (juce::Com
 
     return {};
 }
+
+} // namespace lorvaneq

@@ -3,8 +3,25 @@
 #include "Editor.h"
 
 #include "UpdateResultDialog.h"
+#include "WejSettingsPanel.h"
+
+namespace lorvaneq
+{
 
 void LorvaneqAudioProcessorEditor::showUpdateCheckResult()
 {
     updateresult::show (audioProcessor, innerDialog);
 }
+
+bool LorvaneqAudioProcessorEditor::isShowingDialog() const
+{
+    // A menu, a file chooser, a message box or a question holds a modal state.
+    if (juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0)
+        return true;
+
+    return innerDialog.isVisible()
+        || writeProgramSelector.isVisible()
+        || (settingsPanel != nullptr && settingsPanel->isVisible() && settingsPanel->getParentComponent() != nullptr);
+}
+
+} // namespace lorvaneq

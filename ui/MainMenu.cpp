@@ -2,6 +2,9 @@
 
 #include "MakerServer.h"
 
+namespace lorvaneq
+{
+
 namespace mainmenu
 {
 
@@ -106,3 +109,5 @@ juce::URL updateDownloadPage()
 }
 
 }
+
+} // namespace lorvaneq

@@ -2,6 +2,9 @@
 
 #include <mutex>
 
+namespace lorvaneq
+{
+
 namespace
 {
     std::mutex overrideLock;
@@ -42,3 +45,5 @@ juce::File fileAtFullPath (const juce::String& path)
 {
     return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
 }
+
+} // namespace lorvaneq

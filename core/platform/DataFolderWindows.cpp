@@ -9,6 +9,9 @@
 #include <windows.h>
 #include <shlobj.h>
 
+namespace lorvaneq
+{
+
 juce::String userApplicationDataFolder()
 {
     // The user's roaming application-data folder, as the shell names it; it is not
@@ -21,3 +24,5 @@ juce::String userApplicationDataFolder()
     const auto folder = juce::File (juce::String (path)).getFullPathName();
     return juce::File::isAbsolutePath (folder) ? folder : juce::String();
 }
+
+} // namespace lorvaneq

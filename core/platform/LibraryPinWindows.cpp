@@ -8,6 +8,9 @@
 #endif
 #include <windows.h>
 
+namespace lorvaneq
+{
+
 bool keepLibraryLoaded (const void* anyAddressInIt)
 {
     // GET_MODULE_HANDLE_EX_FLAG_PIN keeps the module mapped until the process ends,
@@ -16,3 +19,5 @@ bool keepLibraryLoaded (const void* anyAddressInIt)
     return GetModuleHandleExW (GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
                                static_cast<LPCWSTR> (anyAddressInIt), &module) != 0;
 }
+
+} // namespace lorvaneq

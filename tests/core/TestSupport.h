@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+using namespace lorvaneq;
+
 // Writes text to file, making its folders first.
 inline void writeTextFile (const juce::File& file, const juce::String& text)
 {

@@ -5,6 +5,9 @@
 
 #include "Editor.h"
 
+namespace lorvaneq
+{
+
 struct EditorTestAccess
 {
     using Editor = LorvaneqAudioProcessorEditor;
@@ -27,7 +30,10 @@ struct EditorTestAccess
     static Editor::myToolTipWindow& tooltipWindow (Editor& e)     { return e.tooltipWindow; }
     static Editor::UI_Timer& timer (Editor& e)                    { return *e.uiTimer; }
     static const juce::String& lastFolder (Editor& e)             { return e.lastFolder; }
+    static WejSettingsPanel* settingsPanel (Editor& e)            { return e.settingsPanel.get(); }
 
     static void tick (Editor& e)                                  { e.uiTimer->timerCallback(); }
     static void selectFirstProgramOfNewBank (Editor& e)           { e.selectFirstProgramOfNewBank(); }
 };
+
+} // namespace lorvaneq

@@ -8,6 +8,9 @@
 #include <deque>
 #include <functional>
 #include <vector>
+#include <gtest/gtest.h>  // before the using-directive, which would make its "testing" ambiguous
+
+using namespace lorvaneq;
 
 namespace uitest
 {
@@ -18,6 +21,7 @@ namespace uitest
         {
             ++menusShown;
             lastMenu = menu;
+            runOnce (whileMenuOpen);
             whileModal();
 
             if (menuAnswers.empty())
@@ -31,6 +35,7 @@ namespace uitest
         juce::File chooseFile (const FileChoice& choice) override
         {
             fileChoices.push_back (choice);
+            runOnce (whileChooserOpen);
             whileModal();
 
             if (fileAnswers.empty())
@@ -78,6 +83,9 @@ namespace uitest
         // the host closing the editor.
         std::function<void()> duringNextModalLoop;
 
+        // The same for the next menu only, or the next file chooser only.
+        std::function<void()> whileMenuOpen, whileChooserOpen;
+
         // Answers, oldest first; none left means the menu is dismissed, the chooser
         // cancelled or the question answered with its second button.
         std::deque<int> menuAnswers;
@@ -91,10 +99,12 @@ namespace uitest
         std::vector<juce::String> pagesOpened;
 
     private:
-        void whileModal()
+        void whileModal() { runOnce (duringNextModalLoop); }
+
+        static void runOnce (std::function<void()>& action)
         {
-            if (auto action = std::exchange (duringNextModalLoop, nullptr))
-                action();
+            if (auto once = std::exchange (action, nullptr))
+                once();
         }
 
         ScopedUserPrompts inForce { *this };
