@@ -17,6 +17,8 @@
 #include <memory>
 #include <string>
 
+using namespace lorvaneq;
+
 using lorvaneq::testing::TestNoise;
 
 namespace

@@ -1,5 +1,8 @@
 #include "ControllerEchoQueue.h"
 
+namespace lorvaneq
+{
+
 void ControllerEchoQueue::push (int parameterIndex, const std::array<std::uint8_t, 3>& message) noexcept
 {
     if (parameterIndex < 0 || parameterIndex >= numParameters)
@@ -27,3 +30,5 @@ void ControllerEchoQueue::drainInto (juce::MidiBuffer& midi)
         midi.addEvent (bytes, 3, 0);
     }
 }
+
+} // namespace lorvaneq

@@ -8,6 +8,9 @@
 #include <atomic>
 #include <cstdint>
 
+namespace lorvaneq
+{
+
 // The control changes that echo parameter changes, waiting for the next audio block.
 // One slot per parameter: a parameter echoed twice before the block keeps only its
 // latest message, so the queue is bounded and never allocates. Any thread may push
@@ -32,3 +35,5 @@ private:
     std::array<std::atomic<std::uint32_t>, numParameters> messages {};
     std::atomic<std::uint32_t> waitingMask { 0 };
 };
+
+} // namespace lorvaneq

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+namespace lorvaneq
+{
+
 // Values in table order: Spr_LoP Spr_HiP Spr_Dcy Spr_Dmp Spr_Tns Spr_Tbr Spr_Dsp Spr_StW
 // Spr_Lvl Dig_LSh Dig_HSh Dig_Dcy Dig_Dmp Dig_PDl Dig_ERf Dig_Dif Dig_Rsz Dig_Lvl Dry_Inp Routing
 const FactoryProgram factoryPrograms[numFactoryPrograms] = {
@@ -38,12 +41,12 @@ static float normalisedValueFor (std::int32_t value, std::int32_t maxValue)
 void makeFactoryBank (ProgramBank& bank)
 {
     for (int n = 0; n < ProgramBank::numPrograms; ++n)
-        bank.records[n] = programformat::makeInitRecord (n, programformat::factoryVersion);
+        bank.records[n] = makeInitRecord (n, factoryProgramVersion);
 
     for (int n = 0; n < numFactoryPrograms; ++n)
     {
         auto& record = bank.records[n];
-        programformat::writeHeader (record, programformat::factoryVersion, factoryPrograms[n].name);
+        writeHeader (record, factoryProgramVersion, factoryPrograms[n].name);
 
         for (int i = 0; i < numParameters; ++i)
         {
@@ -53,3 +56,5 @@ void makeFactoryBank (ProgramBank& bank)
         }
     }
 }
+
+} // namespace lorvaneq

@@ -7,6 +7,9 @@
 #include "ParameterDefinitions.h"
 #include "ProgramRecord.h"
 
+namespace lorvaneq
+{
+
 struct FactoryProgram
 {
     const char* name;
@@ -20,3 +23,5 @@ extern const FactoryProgram factoryPrograms[numFactoryPrograms];
 // in 16..127, every record with the factory version word. (A bank is 837 KiB: callers keep
 // it on the heap, not on a thread's stack.)
 void makeFactoryBank (ProgramBank& bank);
+
+} // namespace lorvaneq

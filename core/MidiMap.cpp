@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+namespace lorvaneq
+{
+
 namespace
 {
-    constexpr int highestStep = 127;
-
     // Bit layout of a packed entry: cc + 1 (0..128) in 8 bits, channel (0..16) in 5,
     // minValue and maxValue (0..127) in 7 each.
     constexpr int channelShift = 8;
@@ -47,9 +48,9 @@ std::optional<int> controllerValueToStep (const MidiMapEntry& entry, int control
     const int span = std::abs (range);
     const int lowEnd = range > 0 ? limited.minValue : limited.maxValue;
     const int offset = std::clamp (controllerValue - lowEnd, 0, span);
-    const int steps = offset * highestStep / span;   // 0..127, rounded down
+    const int steps = offset * parameterSteps / span;   // 0..127, rounded down
 
-    return range > 0 ? steps : highestStep - steps;
+    return range > 0 ? steps : parameterSteps - steps;
 }
 
 std::optional<std::array<std::uint8_t, 3>> echoMessageFor (const MidiMapEntry& entry, int value) noexcept
@@ -112,3 +113,5 @@ MidiMapEntry MidiMapSlot::unpack (std::uint32_t word) noexcept
              (std::int32_t) ((word >> minShift) & valueMask),
              (std::int32_t) ((word >> maxShift) & valueMask) };
 }
+
+} // namespace lorvaneq

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <optional>
 
+namespace lorvaneq
+{
+
 // Which MIDI controller drives a parameter, on which channel and over which range of
 // controller values. One entry per parameter, in table order.
 struct MidiMapEntry
@@ -61,3 +64,5 @@ private:
 };
 
 using MidiMap = std::array<MidiMapSlot, numParameters>;
+
+} // namespace lorvaneq

@@ -2,6 +2,9 @@
 
 #include "XmlFiles.h"
 
+namespace lorvaneq
+{
+
 namespace
 {
     const char* const rootTag = "QZRMIDIMAP";
@@ -49,3 +52,5 @@ bool writeMidiMapFile (const juce::String& path, const MidiMapEntries& entries)
 
     return writeXmlFile (root, path);
 }
+
+} // namespace lorvaneq

@@ -7,6 +7,9 @@
 #include <array>
 #include <optional>
 
+namespace lorvaneq
+{
+
 // A MIDI map file ("MidiMap.xml" in the data folder, or one the user picks): root
 // "QZRMIDIMAP" with one "PARAM" element per parameter, in table order, each with the
 // attributes "ID" (the parameter's id), "CC", "Channel", "Min" and "Max" (decimal
@@ -25,3 +28,5 @@ std::optional<std::array<std::optional<MidiMapEntry>, numParameters>> readMidiMa
 
 // Writes the whole map as a MIDI map file (see writeXmlFile); true when it was written.
 bool writeMidiMapFile (const juce::String& path, const MidiMapEntries& entries);
+
+} // namespace lorvaneq

@@ -1,29 +1,65 @@
 #include "ParameterDefinitions.h"
 
+#include <iterator>
 #include <limits>
+#include <string_view>
 
-const ParameterDefinition parameterDefinitions[numParameters] = {
-    { "spring_rev",  "Spr_LoP", "Spring Low Pass",           127,  64, -1, 1 },
-    { "spring_rev",  "Spr_HiP", "Spring High Pass",          127,  64, -1, 1 },
-    { "spring_rev",  "Spr_Dcy", "Spring Decay",              127,  64, -1, 1 },
-    { "spring_rev",  "Spr_Dmp", "Spring Damping",            127,  64, -1, 1 },
-    { "spring_rev",  "Spr_Tns", "Spring Tension",            127,  64, -1, 1 },
-    { "spring_rev",  "Spr_Tbr", "Spring Timbre",             127,  64, -1, 1 },
-    { "spring_rev",  "Spr_Dsp", "Spring Dispersion",         127,  64, -1, 1 },
-    { "spring_rev",  "Spr_StW", "Spring Stereo Width",       127,   0, -1, 1 },
-    { "spring_rev",  "Spr_Lvl", "Spring Reverb Level",       127,  32, -1, 1 },
-    { "digital_rev", "Dig_LSh", "Digital Low Shelf",         127, 100, -1, 1 },
-    { "digital_rev", "Dig_HSh", "Digital High Shelf",        127,  20, -1, 1 },
-    { "digital_rev", "Dig_Dcy", "Digital Decay",             127,  64, -1, 1 },
-    { "digital_rev", "Dig_Dmp", "Digital Damping",           127,  64, -1, 1 },
-    { "digital_rev", "Dig_PDl", "Digital Pre-Delay",         127,  64, -1, 1 },
-    { "digital_rev", "Dig_ERf", "Digital Early Reflections", 127,  64, -1, 1 },
-    { "digital_rev", "Dig_Dif", "Digital Diffusion",         127,  64, -1, 1 },
-    { "digital_rev", "Dig_Rsz", "Digital Room Size",         127,  64, -1, 1 },
-    { "digital_rev", "Dig_Lvl", "Digital Reverb Level",      127,  32, -1, 1 },
-    { "Common_opt",  "Dry_Inp", "Dry Input Level",           127, 127, -1, 1 },
-    { "Common_opt",  "Routing", "Effect Routing",              2,   1, -1, 1 },
+namespace lorvaneq
+{
+
+// A constant expression here (the header declares it for everyone else), so that its
+// order and its ranges are checked against ParameterIndex when the code is compiled.
+constexpr ParameterDefinition parameterDefinitions[] = {
+    { "spring_rev",  "Spr_LoP", "Spring Low Pass",           parameterSteps,   64, -1 },
+    { "spring_rev",  "Spr_HiP", "Spring High Pass",          parameterSteps,   64, -1 },
+    { "spring_rev",  "Spr_Dcy", "Spring Decay",              parameterSteps,   64, -1 },
+    { "spring_rev",  "Spr_Dmp", "Spring Damping",            parameterSteps,   64, -1 },
+    { "spring_rev",  "Spr_Tns", "Spring Tension",            parameterSteps,   64, -1 },
+    { "spring_rev",  "Spr_Tbr", "Spring Timbre",             parameterSteps,   64, -1 },
+    { "spring_rev",  "Spr_Dsp", "Spring Dispersion",         parameterSteps,   64, -1 },
+    { "spring_rev",  "Spr_StW", "Spring Stereo Width",       parameterSteps,    0, -1 },
+    { "spring_rev",  "Spr_Lvl", "Spring Reverb Level",       parameterSteps,   32, -1 },
+    { "digital_rev", "Dig_LSh", "Digital Low Shelf",         parameterSteps,  100, -1 },
+    { "digital_rev", "Dig_HSh", "Digital High Shelf",        parameterSteps,   20, -1 },
+    { "digital_rev", "Dig_Dcy", "Digital Decay",             parameterSteps,   64, -1 },
+    { "digital_rev", "Dig_Dmp", "Digital Damping",           parameterSteps,   64, -1 },
+    { "digital_rev", "Dig_PDl", "Digital Pre-Delay",         parameterSteps,   64, -1 },
+    { "digital_rev", "Dig_ERf", "Digital Early Reflections", parameterSteps,   64, -1 },
+    { "digital_rev", "Dig_Dif", "Digital Diffusion",         parameterSteps,   64, -1 },
+    { "digital_rev", "Dig_Rsz", "Digital Room Size",         parameterSteps,   64, -1 },
+    { "digital_rev", "Dig_Lvl", "Digital Reverb Level",      parameterSteps,   32, -1 },
+    { "Common_opt",  "Dry_Inp", "Dry Input Level",           parameterSteps,  127, -1 },
+    { "Common_opt",  "Routing", "Effect Routing",            routingMaxValue,   1, -1 },
 };
+
+namespace
+{
+    constexpr bool rowHasId (int index, std::string_view id) noexcept
+    {
+        return std::string_view (parameterDefinitions[index].id) == id;
+    }
+
+    constexpr bool rowsFollowTheIndices() noexcept
+    {
+        for (int i = 0; i < numParameters; ++i)
+        {
+            const auto& row = parameterDefinitions[i];
+            const bool routing = i == effectRouting;
+
+            if (row.maxValue != (routing ? routingMaxValue : parameterSteps)
+                || row.defaultValue < 0 || row.defaultValue > row.maxValue)
+                return false;
+        }
+
+        return rowHasId (springLowPass, "Spr_LoP") && rowHasId (springLevel, "Spr_Lvl")
+            && rowHasId (digitalLowShelf, "Dig_LSh") && rowHasId (digitalPreDelay, "Dig_PDl")
+            && rowHasId (digitalLevel, "Dig_Lvl") && rowHasId (dryInputLevel, "Dry_Inp")
+            && rowHasId (effectRouting, "Routing");
+    }
+}
+
+static_assert (std::size (parameterDefinitions) == numParameters, "one row per parameter index");
+static_assert (rowsFollowTheIndices(), "the rows are in the order of ParameterIndex");
 
 int parameterIndexOf (std::string_view text) noexcept
 {
@@ -47,3 +83,5 @@ int toIntegerValue (std::int32_t maxValue, float normalised) noexcept
 
     return (int) product;
 }
+
+} // namespace lorvaneq

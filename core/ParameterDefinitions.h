@@ -1,10 +1,15 @@
 #pragma once
 
+#include "ParameterIndex.h"
+
 #include <cstdint>
 #include <string_view>
 
+namespace lorvaneq
+{
+
 // The twenty parameters of Lorvane-Q, described once for the core and the editor.
-// A parameter's index (its row) is its index everywhere: in the processor's
+// A parameter's row is its index (ParameterIndex) everywhere: in the processor's
 // parameter list, the MIDI map, program entries 0..19, the host state and the host's
 // parameter list. Each parameter has an integer value 0..maxValue, which the engines,
 // programs and MIDI map use, and a normalised value (integer / maxValue) that hosts
@@ -17,11 +22,9 @@ struct ParameterDefinition
     std::int32_t maxValue;    // largest integer value; the smallest is 0
     std::int32_t defaultValue;// integer value of a fresh parameter and an initialised program
     std::int32_t defaultMidiCC; // controller the MIDI map starts with; -1 = none
-    std::int32_t flags;       // 1 in every row; read by nothing
 };
 
-constexpr int numParameters = 20;
-
+// One row per ParameterIndex, in its order.
 extern const ParameterDefinition parameterDefinitions[numParameters];
 
 // Index 0..19 of the row whose id equals text exactly (case matters), or -1.
@@ -31,3 +34,5 @@ int parameterIndexOf (std::string_view text) noexcept;
 // the single-precision product truncated toward zero. Products outside the int range
 // (and NaN) give INT_MIN or INT_MAX, which every caller treats as out of range.
 int toIntegerValue (std::int32_t maxValue, float normalised) noexcept;
+
+} // namespace lorvaneq

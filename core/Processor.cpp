@@ -6,6 +6,9 @@
 #include "SoftClip.h"
 #include "platform/DataFolder.h"
 
+namespace lorvaneq
+{
+
 namespace
 {
     constexpr float baseInternalRate = 44100.0f;
@@ -266,8 +269,11 @@ void LorvaneqAudioProcessor::publishMeterLevels() noexcept
     inputMeterLevel.store (input, std::memory_order_relaxed);
 }
 
+} // namespace lorvaneq
+
 //==============================================================================
+// The one factory the plug-in clients call, once per instance.
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    return new LorvaneqAudioProcessor();
+    return new lorvaneq::LorvaneqAudioProcessor();
 }

@@ -21,6 +21,9 @@
 #include <memory>
 #include <mutex>
 
+namespace lorvaneq
+{
+
 // The audio processor of Lorvane-Q: the one object a plug-in client (VST3, VST2,
 // standalone) creates per instance through createPluginFilter. It owns the engine pair,
 // runs it at an internal rate of 44,100 or 48,000 Hz with a sample-and-hold reduction,
@@ -325,7 +328,7 @@ private:
     // Copies a whole bank image (857,088 bytes, any alignment) over programBank.
     void replaceBank (const void* image);
     // A record's name, copied under programLock.
-    juce::String nameOf (const ProgramRecord& record);
+    juce::String nameUnderLock (const ProgramRecord& record);
 
     // Reads "Settings.xml" into globalSettings; the defaults when it is missing or
     // malformed. Values are limited to their rows' ranges.
@@ -446,3 +449,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LorvaneqAudioProcessor)
 };
+
+} // namespace lorvaneq

@@ -4,6 +4,9 @@
 
 #include "Processor.h"
 
+namespace lorvaneq
+{
+
 namespace
 {
     constexpr int noteOnStatus = 0x90;
@@ -88,6 +91,8 @@ void LorvaneqAudioProcessor::handleControlChange (int controller, int value, int
         // The step 0..127 is the integer value of a 0..127 parameter; Routing (0..2)
         // takes its share of it: 0..63 give 0, 64..126 give 1, 127 gives 2.
         if (const auto step = controllerValueToStep (entry, value))
-            parameters[i]->setValueNotifyingHost ((float) *step / 127.0f);
+            parameters[i]->setValueNotifyingHost ((float) *step / (float) parameterSteps);
     }
 }
+
+} // namespace lorvaneq

@@ -2,6 +2,9 @@
 
 #include "Processor.h"
 
+namespace lorvaneq
+{
+
 //==============================================================================
 LorvaneqAudioProcessor::WejParameter::WejParameter (LorvaneqAudioProcessor& ownerToUse, const ParameterDefinition& row)
     : owner (ownerToUse),
@@ -47,7 +50,7 @@ juce::AudioProcessorParameter::Category LorvaneqAudioProcessor::WejParameter::ge
 //==============================================================================
 void LorvaneqAudioProcessor::handleParameterChange (int index, int value)
 {
-    if (index < 0 || index >= numParameters || value < 0 || value > 127)
+    if (index < 0 || index >= numParameters || value < 0 || value > parameterSteps)
         return;
 
     // The engines belong to the audio thread: the value waits there for the next block.
@@ -111,3 +114,5 @@ juce::String LorvaneqAudioProcessor::getParameterValueText (int index) const
     lorvaneq::ReverbEngine::getParameterText (index, parameters[index]->getValue(), text, (int) sizeof (text));
     return juce::String (juce::CharPointer_UTF8 (text));
 }
+
+} // namespace lorvaneq

@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <cstring>
 
+namespace lorvaneq
+{
+
 static_assert (FactoryBankData::LorvaneQ_DefaultBank_QZRBankSize == sizeof (ProgramBank),
                "the embedded factory bank must be one whole bank image");
 
@@ -24,7 +27,7 @@ namespace
 //==============================================================================
 ProgramRecord& LorvaneqAudioProcessor::initProgramRecord (ProgramRecord& out, int number) const
 {
-    out = programformat::makeInitRecord (number);
+    out = makeInitRecord (number);
     return out;
 }
 
@@ -48,7 +51,7 @@ void LorvaneqAudioProcessor::applyProgramRecord (const ProgramRecord& record)
     // Entries are matched by id, in order, so a later entry for the same parameter wins.
     for (const auto& entry : entries)
     {
-        const int index = programformat::parameterIndexOf (entry);
+        const int index = parameterIndexOf (entry);
 
         if (index >= 0)
             setParameterNotifyingHost (index, entry.value);
@@ -139,12 +142,12 @@ bool LorvaneqAudioProcessor::storeProgram (int slot, const juce::String& name)
     {
         const juce::SpinLock::ScopedLockType lock (programLock);
         auto& record = programBank.records[slot];
-        programformat::writeHeader (record, programformat::currentVersion, utf8Name);
+        writeHeader (record, currentProgramVersion, utf8Name);
 
         for (int i = 0; i < numParameters; ++i)
         {
             auto& entry = record.entries[i];
-            programformat::writeText (entry.id, parameterDefinitions[i].id);
+            writeText (entry.id, parameterDefinitions[i].id);
             entry.value = clampToRange (i, toIntegerValue (parameterDefinitions[i].maxValue, values[i]));
             entry.normalisedValue = values[i];
         }
@@ -157,7 +160,7 @@ bool LorvaneqAudioProcessor::resetWholeBank()
 {
     for (int n = 0; n < ProgramBank::numPrograms; ++n)
     {
-        const auto fresh = programformat::makeInitRecord (n);
+        const auto fresh = makeInitRecord (n);
         const juce::SpinLock::ScopedLockType lock (programLock);
         programBank.records[n] = fresh;
     }
@@ -173,7 +176,7 @@ bool LorvaneqAudioProcessor::restoreFactoryBank (bool force)
     {
         // The bank file may have become readable since it was last tried (another instance
         // can be rewriting it); then it is the bank, and nothing is written over it.
-        if (auto bank = programfiles::readBank (file))
+        if (auto bank = readBank (file))
         {
             replaceBank (bank.get());
             return true;
@@ -182,7 +185,7 @@ bool LorvaneqAudioProcessor::restoreFactoryBank (bool force)
         // A bank file that cannot be loaded is kept under another name before the factory
         // bank takes its place, so a user's bank is never lost unseen. When it cannot be
         // moved, the factory bank is used but not written over it.
-        if (file.existsAsFile() && programfiles::moveAside (file) == juce::File())
+        if (file.existsAsFile() && moveAside (file) == juce::File())
         {
             replaceBank (FactoryBankData::LorvaneQ_DefaultBank_QZRBank);
             return false;
@@ -208,7 +211,7 @@ void LorvaneqAudioProcessor::replaceBank (const void* image)
 
 bool LorvaneqAudioProcessor::loadBankFile (const juce::String& path)
 {
-    const auto bank = programfiles::readBank (fileAtFullPath (path));
+    const auto bank = readBank (fileAtFullPath (path));
 
     if (bank == nullptr)
         return false;
@@ -231,16 +234,16 @@ bool LorvaneqAudioProcessor::saveBankFile (const juce::String& path)
     for (int n = 0; n < ProgramBank::numPrograms; ++n)
     {
         const juce::SpinLock::ScopedLockType lock (programLock);
-        programformat::clearUnusedFields (programBank.records[n]);
+        clearUnusedFields (programBank.records[n]);
         image->records[n] = programBank.records[n];
     }
 
-    return programfiles::writeBank (file, *image);
+    return writeBank (file, *image);
 }
 
 bool LorvaneqAudioProcessor::importProgramFile (const juce::String& path)
 {
-    const auto record = programfiles::readProgram (fileAtFullPath (path));
+    const auto record = readProgram (fileAtFullPath (path));
 
     if (! record.has_value())
         return false;
@@ -267,7 +270,7 @@ bool LorvaneqAudioProcessor::exportProgramFile (const juce::String& path)
         record = programBank.records[index];
     }
 
-    return programfiles::writeProgram (file, record);
+    return writeProgram (file, record);
 }
 
 //==============================================================================
@@ -307,22 +310,22 @@ const juce::String LorvaneqAudioProcessor::getProgramName (int index)
     if (index < 0 || index >= ProgramBank::numPrograms)
         return {};
 
-    return nameOf (programBank.records[index]);
+    return nameUnderLock (programBank.records[index]);
 }
 
 juce::String LorvaneqAudioProcessor::getCurrentProgramRecordName()
 {
-    return nameOf (currentProgramRecord);
+    return nameUnderLock (currentProgramRecord);
 }
 
 void LorvaneqAudioProcessor::setCurrentProgramRecordName (const juce::String& newName)
 {
     const auto utf8Name = newName.toStdString();
     const juce::SpinLock::ScopedLockType lock (programLock);
-    programformat::writeText (currentProgramRecord.name, utf8Name);
+    writeText (currentProgramRecord.name, utf8Name);
 }
 
-juce::String LorvaneqAudioProcessor::nameOf (const ProgramRecord& record)
+juce::String LorvaneqAudioProcessor::nameUnderLock (const ProgramRecord& record)
 {
     char name[sizeof (ProgramRecord::name)];
     {
@@ -331,7 +334,7 @@ juce::String LorvaneqAudioProcessor::nameOf (const ProgramRecord& record)
     }
 
     // Names from foreign files may hold any bytes: invalid UTF-8 is replaced, not passed on.
-    const auto text = programformat::toValidUtf8 (programformat::readText (name));
+    const auto text = toValidUtf8 (readText (name));
     return juce::String::fromUTF8 (text.data(), (int) text.size());
 }
 
@@ -342,5 +345,7 @@ void LorvaneqAudioProcessor::changeProgramName (int index, const juce::String& n
 
     const auto utf8Name = newName.toStdString();
     const juce::SpinLock::ScopedLockType lock (programLock);
-    programformat::writeText (programBank.records[index].name, utf8Name);
+    writeText (programBank.records[index].name, utf8Name);
 }
+
+} // namespace lorvaneq

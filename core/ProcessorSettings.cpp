@@ -7,6 +7,9 @@
 #include "SettingsFile.h"
 #include "platform/DataFolder.h"
 
+namespace lorvaneq
+{
+
 void LorvaneqAudioProcessor::loadSettings()
 {
     const auto values = readSettingsFile (dataFilePath (dataFolder, "Settings.xml"));
@@ -85,3 +88,5 @@ bool LorvaneqAudioProcessor::saveMidiMap (const juce::String& path)
 
     return writeMidiMapFile (path, entries);
 }
+
+} // namespace lorvaneq

@@ -7,6 +7,9 @@
 #include <climits>
 #include <optional>
 
+namespace lorvaneq
+{
+
 namespace
 {
     constexpr juce::uint32 xmlStateMagic = 0x21324356;   // "VC2!": the framework's XML framing
@@ -125,14 +128,16 @@ void LorvaneqAudioProcessor::setStateInformation (const void* data, int sizeInBy
     }
 
     if (name.has_value())
-        programformat::writeText (restored.name, name->toStdString());
+        writeText (restored.name, name->toStdString());
 
     for (int i = 0; i < numParameters; ++i)
         if (values[i].has_value())
-            programformat::setValueById (restored, i, *values[i]);
+            setValueById (restored, i, *values[i]);
 
     if (number.has_value())
         currentProgram = *number;
 
     applyProgramRecord (restored);
 }
+
+} // namespace lorvaneq

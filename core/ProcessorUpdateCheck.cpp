@@ -4,6 +4,9 @@
 
 #include "platform/DataFolder.h"
 
+namespace lorvaneq
+{
+
 bool LorvaneqAudioProcessor::isUpdateCheckDue()
 {
     const auto path = dataFilePath (dataFolder, "tmp.bin");
@@ -45,3 +48,5 @@ int LorvaneqAudioProcessor::takeUpdateStatus() noexcept
 {
     return updateStatus.exchange (lorvaneq::updateNotChecked, std::memory_order_acq_rel);
 }
+
+} // namespace lorvaneq

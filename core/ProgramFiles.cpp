@@ -1,6 +1,6 @@
 #include "ProgramFiles.h"
 
-namespace programfiles
+namespace lorvaneq
 {
 
 // Reads a file that must hold exactly sizeof (Image) bytes into a fresh image. One bounded
@@ -44,7 +44,7 @@ std::unique_ptr<ProgramBank> readBank (const juce::File& file)
 {
     auto bank = readExactImage<ProgramBank> (file);
 
-    if (bank == nullptr || ! programformat::hasMagic (bank->records[0]))
+    if (bank == nullptr || ! hasMagic (bank->records[0]))
         return {};
 
     return bank;
@@ -54,7 +54,7 @@ std::optional<ProgramRecord> readProgram (const juce::File& file)
 {
     auto record = readExactImage<ProgramRecord> (file);
 
-    if (record == nullptr || ! programformat::hasMagic (*record))
+    if (record == nullptr || ! hasMagic (*record))
         return {};
 
     return *record;
@@ -98,4 +98,4 @@ juce::File moveAside (const juce::File& file)
     return file.moveFileTo (aside) ? aside : juce::File();
 }
 
-} // namespace programfiles
+} // namespace lorvaneq

@@ -5,14 +5,12 @@
 #include <algorithm>
 #include <cstring>
 
-static_assert (programformat::numUsedEntries == numParameters);
-
-namespace programformat
+namespace lorvaneq
 {
 
 bool hasMagic (const ProgramRecord& record) noexcept
 {
-    return std::memcmp (record.magic, magic, sizeof (magic)) == 0;
+    return std::memcmp (record.magic, programMagic, sizeof (programMagic)) == 0;
 }
 
 void writeText (char* field, std::size_t fieldSize, std::string_view utf8)
@@ -91,7 +89,7 @@ bool entryHasId (const ProgramEntry& entry, std::string_view id) noexcept
 
 int parameterIndexOf (const ProgramEntry& entry) noexcept
 {
-    return ::parameterIndexOf (readText (entry.id));
+    return parameterIndexOf (readText (entry.id));
 }
 
 void setValueById (ProgramRecord& record, int parameterIndex, std::int32_t value) noexcept
@@ -126,11 +124,11 @@ void setValueById (ProgramRecord& record, int parameterIndex, std::int32_t value
 
 void writeHeader (ProgramRecord& record, std::int32_t version, std::string_view utf8Name)
 {
-    std::memcpy (record.magic, magic, sizeof (magic));
+    std::memcpy (record.magic, programMagic, sizeof (programMagic));
     record.version = version;
     writeText (record.name, utf8Name);
     writeText (record.secondName, utf8Name);
-    writeText (record.category, category);
+    writeText (record.category, programCategory);
 }
 
 ProgramRecord makeInitRecord (int number, std::int32_t version)
@@ -144,8 +142,9 @@ ProgramRecord makeInitRecord (int number, std::int32_t version)
         auto& entry = record.entries[i];
         writeText (entry.id, row.id);
         entry.value = row.defaultValue;
-        // 127 for every row, Routing included: that is what fresh programs have always held.
-        entry.normalisedValue = static_cast<float> (row.defaultValue) / 127.0f;
+        // Divided by parameterSteps for every row, Routing included: that is what fresh
+        // programs have always held.
+        entry.normalisedValue = static_cast<float> (row.defaultValue) / static_cast<float> (parameterSteps);
     }
 
     return record;
@@ -153,8 +152,8 @@ ProgramRecord makeInitRecord (int number, std::int32_t version)
 
 void clearUnusedFields (ProgramRecord& record) noexcept
 {
-    std::fill (std::begin (record.entries) + numUsedEntries, std::end (record.entries), ProgramEntry {});
+    std::fill (std::begin (record.entries) + numParameters, std::end (record.entries), ProgramEntry {});
     std::fill (std::begin (record.reserved), std::end (record.reserved), std::uint8_t { 0 });
 }
 
-} // namespace programformat
+} // namespace lorvaneq

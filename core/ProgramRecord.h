@@ -4,6 +4,8 @@
 // ".QZRProgram" and ".QZRBank" files, so a record or a bank is read and written as one
 // block. Plain C++17: the factory-bank tool and the tests use it without the framework.
 
+#include "ParameterIndex.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -14,6 +16,10 @@
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
  #error "Program records are little-endian on disk and are copied as raw bytes."
 #endif
+
+namespace lorvaneq
+{
+
 static_assert (std::numeric_limits<float>::is_iec559, "program records store IEEE 754 floats");
 
 // One parameter value of a program: matched to a parameter by its id, never by position.
@@ -53,55 +59,53 @@ static_assert (offsetof (ProgramRecord, version) == 4 && offsetof (ProgramRecord
 static_assert (sizeof (ProgramBank) == 857088);
 static_assert (std::is_trivially_copyable_v<ProgramRecord> && std::is_trivially_copyable_v<ProgramBank>);
 
-namespace programformat
-{
-    inline constexpr char magic[4] = { 'R', 'Z', 'Q', 'M' };   // "MQZR" as a little-endian int32
-    inline constexpr std::int32_t currentVersion = 0x00010002;
-    inline constexpr std::int32_t factoryVersion = 0x00010000;
-    inline constexpr const char* category = "Fx|Reverb|Stereo";
-    inline constexpr int numUsedEntries = 20;  // one per parameter, in table order
+inline constexpr char programMagic[4] = { 'R', 'Z', 'Q', 'M' };   // "MQZR" as a little-endian int32
+inline constexpr std::int32_t currentProgramVersion = 0x00010002;
+inline constexpr std::int32_t factoryProgramVersion = 0x00010000;
+inline constexpr const char* programCategory = "Fx|Reverb|Stereo";
 
-    // True when the record starts with the four magic bytes.
-    bool hasMagic (const ProgramRecord& record) noexcept;
+// True when the record starts with the four magic bytes.
+bool hasMagic (const ProgramRecord& record) noexcept;
 
-    // Writes text into a fixed field: at most size - 1 bytes, cut on a UTF-8 character
-    // boundary, then zeros to the end of the field, so no byte of an older text survives.
-    void writeText (char* field, std::size_t fieldSize, std::string_view utf8);
+// Writes text into a fixed field: at most size - 1 bytes, cut on a UTF-8 character
+// boundary, then zeros to the end of the field, so no byte of an older text survives.
+void writeText (char* field, std::size_t fieldSize, std::string_view utf8);
 
-    template <std::size_t size>
-    void writeText (char (&field)[size], std::string_view utf8) { writeText (field, size, utf8); }
+template <std::size_t size>
+void writeText (char (&field)[size], std::string_view utf8) { writeText (field, size, utf8); }
 
-    // The field's text up to its first zero byte, never beyond the field.
-    std::string_view readText (const char* field, std::size_t fieldSize) noexcept;
+// The field's text up to its first zero byte, never beyond the field.
+std::string_view readText (const char* field, std::size_t fieldSize) noexcept;
 
-    template <std::size_t size>
-    std::string_view readText (const char (&field)[size]) noexcept { return readText (field, size); }
+template <std::size_t size>
+std::string_view readText (const char (&field)[size]) noexcept { return readText (field, size); }
 
-    // The text with every byte that is not part of a well-formed UTF-8 character replaced
-    // by U+FFFD, so names from foreign files are safe to show.
-    std::string toValidUtf8 (std::string_view bytes);
+// The text with every byte that is not part of a well-formed UTF-8 character replaced
+// by U+FFFD, so names from foreign files are safe to show.
+std::string toValidUtf8 (std::string_view bytes);
 
-    // A record's name as valid UTF-8.
-    std::string nameOf (const ProgramRecord& record);
+// A record's name as valid UTF-8.
+std::string nameOf (const ProgramRecord& record);
 
-    // True when the entry's id is exactly the given id (case-sensitive).
-    bool entryHasId (const ProgramEntry& entry, std::string_view id) noexcept;
+// True when the entry's id is exactly the given id (case-sensitive).
+bool entryHasId (const ProgramEntry& entry, std::string_view id) noexcept;
 
-    // The index of the parameter an entry names, or -1 when it names none (empty or
-    // foreign id). Allocates nothing.
-    int parameterIndexOf (const ProgramEntry& entry) noexcept;
+// The index of the parameter an entry names, or -1 when it names none (empty or
+// foreign id). Allocates nothing.
+int parameterIndexOf (const ProgramEntry& entry) noexcept;
 
-    // Writes a parameter's integer value into every entry that names the parameter; a
-    // record with no such entry gets one in its first entry that names no parameter.
-    void setValueById (ProgramRecord& record, int parameterIndex, std::int32_t value) noexcept;
+// Writes a parameter's integer value into every entry that names the parameter; a
+// record with no such entry gets one in its first entry that names no parameter.
+void setValueById (ProgramRecord& record, int parameterIndex, std::int32_t value) noexcept;
 
-    // Sets magic, version, both names and the category of a record; other bytes are kept.
-    void writeHeader (ProgramRecord& record, std::int32_t version, std::string_view utf8Name);
+// Sets magic, version, both names and the category of a record; other bytes are kept.
+void writeHeader (ProgramRecord& record, std::int32_t version, std::string_view utf8Name);
 
-    // A fresh program for slot number: "Init Program <number>", every parameter at its
-    // default, normalised value default / 127 for every row (Routing included).
-    ProgramRecord makeInitRecord (int number, std::int32_t version = currentVersion);
+// A fresh program for slot number: "Init Program <number>", every parameter at its
+// default, normalised value default / 127 for every row (Routing included).
+ProgramRecord makeInitRecord (int number, std::int32_t version = currentProgramVersion);
 
-    // Zeroes entries 20..255 and the reserved bytes, as every bank we write has them.
-    void clearUnusedFields (ProgramRecord& record) noexcept;
-}
+// Zeroes the entries after the first numParameters (20..255) and the reserved bytes, as every bank we write has them.
+void clearUnusedFields (ProgramRecord& record) noexcept;
+
+} // namespace lorvaneq

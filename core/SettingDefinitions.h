@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+namespace lorvaneq
+{
+
 // The global settings of Lorvane-Q: switches that apply to the whole system rather than
 // to a program. A setting's row is its index in the processor's globalSettings.
 struct SettingDefinition
@@ -24,3 +27,5 @@ enum SettingIndex
     showVuMetersSetting = 1,        // the level meters are shown and fed when above 0
     receiveMidiProgramSetting = 2   // incoming program changes select programs when not 0
 };
+
+} // namespace lorvaneq

@@ -2,6 +2,9 @@
 
 #include "XmlFiles.h"
 
+namespace lorvaneq
+{
+
 namespace
 {
     const char* const rootTag = "QZRSETTINGS";
@@ -60,3 +63,5 @@ void writeSettingsFile (const juce::String& path, const SettingValues& values)
 
     writeXmlFile (root, path);
 }
+
+} // namespace lorvaneq

@@ -7,6 +7,9 @@
 #include <array>
 #include <cstdint>
 
+namespace lorvaneq
+{
+
 // "Settings.xml": root "QZRSETTINGS" with one "SETTING" element per row of
 // settingDefinitions, in table order, each with the attributes "ID" (the row's key) and
 // "Value" (a decimal integer) and the row's label as its text.
@@ -25,3 +28,5 @@ SettingValues readSettingsFile (const juce::String& path);
 
 // Writes the values as a settings file (see writeXmlFile); not reported.
 void writeSettingsFile (const juce::String& path, const SettingValues& values);
+
+} // namespace lorvaneq

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <optional>
 
+namespace lorvaneq
+{
+
 namespace
 {
     // The file's bytes as text, or nothing when it is larger than maxXmlFileBytes or
@@ -182,3 +185,5 @@ bool writeXmlFile (const juce::XmlElement& xml, const juce::String& path)
 
     return file.existsAsFile() && xml.writeTo (file);
 }
+
+} // namespace lorvaneq

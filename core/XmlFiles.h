@@ -4,6 +4,9 @@
 
 #include <memory>
 
+namespace lorvaneq
+{
+
 // Reading and writing the small XML files in the data folder ("Settings.xml",
 // "MidiMap.xml") and user-chosen MIDI map files, and parsing XML text from outside (the
 // host state) with the same care.
@@ -45,3 +48,5 @@ std::unique_ptr<juce::XmlElement> parseXmlText (const juce::String& text);
 // every '<' of the text, since after an error the parser may read a tag's remains as
 // content.
 bool xmlSafeToParse (const juce::String& text, int maxDepth = maxXmlNesting);
+
+} // namespace lorvaneq

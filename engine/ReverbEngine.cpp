@@ -19,35 +19,37 @@ void ReverbEngine::reset() noexcept
 
 void ReverbEngine::setParameter (int index, int value) noexcept
 {
-    if (static_cast<unsigned> (index) > 19u)
+    if (static_cast<unsigned> (index) >= static_cast<unsigned> (numParameters))
         return;
 
-    const float b = static_cast<float> (value) / 127.0f;
+    const float b = static_cast<float> (value) / static_cast<float> (parameterSteps);
 
     switch (index)
     {
-        case 0:  spring.setLowPass (b); break;
-        case 1:  spring.setHighPass (b); break;
-        case 2:  spring.setDecay (b); break;
-        case 3:  spring.setDamping (b); break;
-        case 4:  spring.setTension (b); break;
-        case 5:  spring.setTimbre (b); break;
-        case 6:  spring.setDispersion (b); break;
-        case 7:  spring.setWidth (b); break;
-        case 8:  spring.setLevel (b); break;
-        case 9:  digital.setLowPass (b); break;
-        case 10: digital.setHighPass (b); break;
-        case 11: digital.setDecay (b); break;
-        case 12: digital.setDamping (b); break;
-        case 13: digital.setPreDelay (b); break;
-        case 14: digital.setEarlyLevel (b); break;
-        case 15: digital.setDiffusion (b); break;
-        case 16: digital.setRoomSize (b); break;
-        case 17: digital.setLevel (b); break;
-        case 18: dryLevel = b; break;
-        default:
-            if (static_cast<unsigned> (value) <= 2u)
+        case springLowPass:           spring.setLowPass (b); break;
+        case springHighPass:          spring.setHighPass (b); break;
+        case springDecay:             spring.setDecay (b); break;
+        case springDamping:           spring.setDamping (b); break;
+        case springTension:           spring.setTension (b); break;
+        case springTimbre:            spring.setTimbre (b); break;
+        case springDispersion:        spring.setDispersion (b); break;
+        case springStereoWidth:       spring.setWidth (b); break;
+        case springLevel:             spring.setLevel (b); break;
+        case digitalLowShelf:         digital.setLowPass (b); break;
+        case digitalHighShelf:        digital.setHighPass (b); break;
+        case digitalDecay:            digital.setDecay (b); break;
+        case digitalDamping:          digital.setDamping (b); break;
+        case digitalPreDelay:         digital.setPreDelay (b); break;
+        case digitalEarlyReflections: digital.setEarlyLevel (b); break;
+        case digitalDiffusion:        digital.setDiffusion (b); break;
+        case digitalRoomSize:         digital.setRoomSize (b); break;
+        case digitalLevel:            digital.setLevel (b); break;
+        case dryInputLevel:           dryLevel = b; break;
+        case effectRouting:
+            if (static_cast<unsigned> (value) <= static_cast<unsigned> (routingMaxValue))
                 routing = value;
+            break;
+        default:
             break;
     }
 }
@@ -73,11 +75,11 @@ void ReverbEngine::getParameterText (int index, float v, char* text, int textSiz
 
     switch (index)
     {
-        case 7:  std::snprintf (text, size, "%2.2f ms", static_cast<double> (v * 50.0f)); break;
-        case 9:  std::snprintf (text, size, "%4.2f Hz", static_cast<double> (v * 10000.0f)); break;
-        case 10: std::snprintf (text, size, "%4.2f Hz", static_cast<double> ((v * 10000.0f) * v)); break;
-        case 13: std::snprintf (text, size, "%2.2f ms", static_cast<double> ((v * 240.0f) * v + 10.0f)); break;
-        default: std::snprintf (text, size, "%d%%", static_cast<int> (v * 100.0f)); break;
+        case springStereoWidth: std::snprintf (text, size, "%2.2f ms", static_cast<double> (v * 50.0f)); break;
+        case digitalLowShelf:   std::snprintf (text, size, "%4.2f Hz", static_cast<double> (v * 10000.0f)); break;
+        case digitalHighShelf:  std::snprintf (text, size, "%4.2f Hz", static_cast<double> ((v * 10000.0f) * v)); break;
+        case digitalPreDelay:   std::snprintf (text, size, "%2.2f ms", static_cast<double> ((v * 240.0f) * v + 10.0f)); break;
+        default:                std::snprintf (text, size, "%d%%", static_cast<int> (v * 100.0f)); break;
     }
 }
 

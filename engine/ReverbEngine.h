@@ -3,6 +3,7 @@
 #include "DigitalReverbEngine.h"
 #include "GainSmoother.h"
 #include "LevelFollower.h"
+#include "ParameterIndex.h"
 #include "SpringReverbEngine.h"
 
 #include <cmath>
@@ -19,9 +20,7 @@ namespace lorvaneq
 class ReverbEngine
 {
 public:
-    static constexpr int numParameters = 20;
-
-    // Effect routing values (parameter 19).
+    // Effect routing values (the parameter effectRouting).
     enum Routing
     {
         springThenDigital = 0,
@@ -79,8 +78,8 @@ public:
     // Silences both engines' delay lines; leaves the dry gain, the input follower and the routing.
     void reset() noexcept;
 
-    // Maps a parameter's integer value (0..127; Routing 0..2) onto the engines.
-    // Indices above 19 and routing values above 2 are ignored.
+    // Maps a parameter's integer value (0..parameterSteps; the routing 0..2) onto the
+    // engines. Indices outside the parameters and routing values above 2 are ignored.
     void setParameter (int index, int value) noexcept;
 
     // Strikes the spring tank; velocity in (0, 1].

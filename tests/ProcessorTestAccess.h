@@ -8,6 +8,9 @@
 
 #include "Processor.h"
 
+namespace lorvaneq
+{
+
 struct ProcessorTestAccess
 {
     using Processor = LorvaneqAudioProcessor;
@@ -31,3 +34,5 @@ struct ProcessorTestAccess
     // The bank as one image. Read or written while no other thread uses the processor.
     static ProgramBank& bank (Processor& p)                              { return p.programBank; }
 };
+
+} // namespace lorvaneq

@@ -19,8 +19,8 @@ int main (int argc, char** argv)
         return 2;
     }
 
-    auto bank = std::make_unique<ProgramBank>();
-    makeFactoryBank (*bank);
+    auto bank = std::make_unique<lorvaneq::ProgramBank>();
+    lorvaneq::makeFactoryBank (*bank);
 
     // Written beside the target and renamed into place, so an interrupted build never
     // leaves a short image that a later build would embed.
@@ -30,7 +30,7 @@ int main (int argc, char** argv)
 
     {
         std::ofstream out (partial, std::ios::binary | std::ios::trunc);
-        out.write (reinterpret_cast<const char*> (bank.get()), sizeof (ProgramBank));
+        out.write (reinterpret_cast<const char*> (bank.get()), sizeof (lorvaneq::ProgramBank));
 
         if (! out.flush())
         {

@@ -2,6 +2,9 @@
 
 #include "UserPrompts.h"
 
+namespace lorvaneq
+{
+
 namespace
 {
     const juce::Colour learnItemColour { 0xffee1100 };
@@ -258,3 +261,5 @@ void CContextMenu::saveMidiMapToFile()
         UserPrompts::current().showMessageBox (juce::MessageBoxIconType::WarningIcon, "MIDI Map",
                                                "The MIDI map could not be saved to " + file.getFullPathName(), "Ouch...");
 }
+
+} // namespace lorvaneq

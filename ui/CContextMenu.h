@@ -4,6 +4,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace lorvaneq
+{
+
 // The MIDI-learn menu of the knobs and the routing LEDs. The editor owns one and makes it
 // a mouse listener of each such control, whose component ID is its parameter's id; it is
 // never shown itself. A right-button release on a control opens a pop-up menu for that
@@ -84,3 +87,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CContextMenu)
 };
+
+} // namespace lorvaneq

@@ -1,5 +1,8 @@
 #include "DialogLook.h"
 
+namespace lorvaneq
+{
+
 namespace DialogLook
 {
     void styleButton (juce::TextButton& button, juce::Button::Listener& dialog)
@@ -20,3 +23,5 @@ namespace DialogLook
         dialog.setVisible (false);
     }
 }
+
+} // namespace lorvaneq

@@ -2,6 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace lorvaneq
+{
+
 // What the in-editor dialogs share: their dark panel, their buttons and their fades.
 namespace DialogLook
 {
@@ -18,3 +21,5 @@ namespace DialogLook
     // Hides a dialog, fading it out when it is on screen.
     void fadeOutAndHide (juce::Component& dialog, juce::ComponentAnimator& animator);
 }
+
+} // namespace lorvaneq

@@ -1,5 +1,8 @@
 #include "EasterEggWindow.h"
 
+namespace lorvaneq
+{
+
 EasterEggWindow::EasterEggWindow (const juce::String& title, juce::Colour backgroundColour)
     : juce::DialogWindow (title, backgroundColour, true, true, 1.0f)
 {
@@ -59,3 +62,5 @@ void EasterEggWindow::focusGame()
     if (auto* simulator = lcd.getComponent(); simulator != nullptr && isShowing())
         simulator->grabKeyboardFocus();
 }
+
+} // namespace lorvaneq

@@ -4,6 +4,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace lorvaneq
+{
+
 // The hidden game's window: a free-floating desktop window with a close button whose
 // content is an LCD_Simulator. It starts at 640 x 480 and resizes at 4:3 up to twice that.
 // The close button deletes it at once; Escape hides it and deletes it on the next message,
@@ -32,3 +35,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EasterEggWindow)
 };
+
+} // namespace lorvaneq

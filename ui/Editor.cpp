@@ -6,6 +6,9 @@
 
 #include "BinaryData.h"
 
+namespace lorvaneq
+{
+
 namespace
 {
     juce::Image embeddedImage (const char* data, int size)
@@ -146,3 +149,5 @@ void LorvaneqAudioProcessorEditor::paint (juce::Graphics& g)
 void LorvaneqAudioProcessorEditor::resized()
 {
 }
+
+} // namespace lorvaneq

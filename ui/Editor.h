@@ -18,6 +18,9 @@
 #include <cstdint>
 #include <memory>
 
+namespace lorvaneq
+{
+
 class WejSettingsPanel;
 
 // The editor of Lorvane-Q: a panel of fixed size (800 x 430) with the parameters as
@@ -191,3 +194,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LorvaneqAudioProcessorEditor)
 };
+
+} // namespace lorvaneq

@@ -11,6 +11,9 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace lorvaneq
+{
+
 namespace
 {
     // A knob sweeps its whole range over this many pixels of drag.
@@ -231,3 +234,5 @@ juce::String LorvaneqAudioProcessorEditor::myToolTipWindow::getTipFor (juce::Com
 
     return {};
 }
+
+} // namespace lorvaneq

@@ -2,6 +2,9 @@
 
 #include "Editor.h"
 
+namespace lorvaneq
+{
+
 namespace
 {
     // One line per parameter: "|" id "|" name "|" help. The name is not read.
@@ -49,3 +52,5 @@ juce::String LorvaneqAudioProcessorEditor::getHelpText (const juce::String& para
 
     return "No help for this parameter...";
 }
+
+} // namespace lorvaneq

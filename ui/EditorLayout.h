@@ -2,6 +2,9 @@
 
 #include "ParameterDefinitions.h"
 
+namespace lorvaneq
+{
+
 // Where everything sits on the editor's fixed 800 x 430 panel, and the few fixed
 // timings of its controls. The background image (resources/) draws the captions and knob
 // bodies to match these places. Every child is placed once, by the editor's constructor.
@@ -111,3 +114,5 @@ namespace editorlayout
     constexpr int tickIntervalMs = 50;
     constexpr int toolTipDelayMs = 700;
 }
+
+} // namespace lorvaneq

@@ -12,6 +12,9 @@
 #include "UserPrompts.h"
 #include "WejSettingsPanel.h"
 
+namespace lorvaneq
+{
+
 namespace
 {
     using EditorPointer = juce::Component::SafePointer<LorvaneqAudioProcessorEditor>;
@@ -217,3 +220,5 @@ void LorvaneqAudioProcessorEditor::openSettingsPanel()
 
     panel.onClose = [this] { settingsClosedLambda(); };
 }
+
+} // namespace lorvaneq

@@ -4,6 +4,9 @@
 
 #include "Editor.h"
 
+namespace lorvaneq
+{
+
 namespace
 {
     constexpr int selectorFadeMs = 150;
@@ -160,3 +163,5 @@ void LorvaneqAudioProcessorEditor::showAboutScreen()
 {
     aboutScreen.show();
 }
+
+} // namespace lorvaneq

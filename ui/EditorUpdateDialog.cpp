@@ -5,6 +5,9 @@
 #include "UpdateResultDialog.h"
 #include "WejSettingsPanel.h"
 
+namespace lorvaneq
+{
+
 void LorvaneqAudioProcessorEditor::showUpdateCheckResult()
 {
     updateresult::show (audioProcessor, innerDialog);
@@ -20,3 +23,5 @@ bool LorvaneqAudioProcessorEditor::isShowingDialog() const
         || writeProgramSelector.isVisible()
         || (settingsPanel != nullptr && settingsPanel->isVisible() && settingsPanel->getParentComponent() != nullptr);
 }
+
+} // namespace lorvaneq

@@ -2,6 +2,9 @@
 
 #include "FilmstripFrames.h"
 
+namespace lorvaneq
+{
+
 void Filmstrip::setImage (juce::Image newImage, int numFrames)
 {
     image = std::move (newImage);
@@ -28,3 +31,5 @@ void Filmstrip::drawFrame (juce::Graphics& g, int frame, juce::Rectangle<int> de
                  destination.getX(), destination.getY(), destination.getWidth(), destination.getHeight(),
                  source.getX(), source.getY(), source.getWidth(), source.getHeight());
 }
+
+} // namespace lorvaneq

@@ -2,6 +2,9 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+namespace lorvaneq
+{
+
 // An image strip with its frame geometry, as the image-strip controls hold it: frames
 // stacked from top to bottom, each the image's full width and 1/frameCount of its height.
 struct Filmstrip
@@ -23,3 +26,5 @@ struct Filmstrip
     int frameWidth = 0;
     int frameHeight = 0;
 };
+
+} // namespace lorvaneq

@@ -2,6 +2,9 @@
 
 #include "FilmstripFrames.h"
 
+namespace lorvaneq
+{
+
 FilmstripButton::FilmstripButton (const juce::String& componentName)
     : juce::Button (componentName)
 {
@@ -23,3 +26,5 @@ void FilmstripButton::paintButton (juce::Graphics& g, bool, bool isDown)
     filmstrip.drawFrame (g, FilmstripFrames::twoStateFrame (isDown),
                          { filmstrip.frameWidth, filmstrip.frameHeight });
 }
+
+} // namespace lorvaneq

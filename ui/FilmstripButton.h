@@ -4,6 +4,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace lorvaneq
+{
+
 // A button drawn from a strip of two stacked frames: up, and down while pressed. Being
 // under the mouse changes nothing. The frame is drawn at its own size from the button's
 // top-left corner. Clicks are the framework button's own (onClick, repeat speed).
@@ -30,3 +33,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FilmstripButton)
 };
+
+} // namespace lorvaneq

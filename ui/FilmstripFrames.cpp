@@ -1,5 +1,8 @@
 #include "FilmstripFrames.h"
 
+namespace lorvaneq
+{
+
 namespace FilmstripFrames
 {
     int frameHeightOf (int imageHeight, int frameCount) noexcept
@@ -38,3 +41,5 @@ namespace FilmstripFrames
         return { 0, frame * frameHeight, frameWidth, frameHeight };
     }
 }
+
+} // namespace lorvaneq

@@ -2,6 +2,9 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+namespace lorvaneq
+{
+
 // Frame arithmetic of image strips. A strip stacks its frames from top to bottom: each
 // frame is the image's full width and 1/frameCount of its height, frame 0 at the top.
 namespace FilmstripFrames
@@ -26,3 +29,5 @@ namespace FilmstripFrames
     // The rectangle of one frame within its strip.
     juce::Rectangle<int> frameArea (int frame, int frameWidth, int frameHeight) noexcept;
 }
+
+} // namespace lorvaneq

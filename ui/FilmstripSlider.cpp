@@ -2,6 +2,9 @@
 
 #include "FilmstripFrames.h"
 
+namespace lorvaneq
+{
+
 FilmstripSlider::FilmstripSlider (const juce::String& componentName)
     : juce::Slider (componentName)
 {
@@ -28,3 +31,5 @@ juce::String FilmstripSlider::getTextFromValue (double)
 {
     return getTextValueSuffix();
 }
+
+} // namespace lorvaneq

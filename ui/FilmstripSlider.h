@@ -4,6 +4,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace lorvaneq
+{
+
 // A slider drawn as one frame of a stacked image strip: the parameter knobs (97 frames)
 // and the display-only routing LEDs (3 frames). Dragging, the value pop-up and the
 // listeners are the framework slider's own; the owner configures them.
@@ -34,3 +37,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FilmstripSlider)
 };
+
+} // namespace lorvaneq

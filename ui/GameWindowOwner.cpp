@@ -2,6 +2,9 @@
 
 #include "EasterEggWindow.h"
 
+namespace lorvaneq
+{
+
 namespace
 {
     struct GameWindows
@@ -62,3 +65,5 @@ int GameWindowHandle::getHolderCount() noexcept
 {
     return gameWindows().holders;
 }
+
+} // namespace lorvaneq

@@ -1,5 +1,8 @@
 #pragma once
 
+namespace lorvaneq
+{
+
 class EasterEggWindow;
 
 // The one game window of the process, tied to the editors that can open it. Each holder
@@ -24,3 +27,5 @@ public:
     // How many handles there are.
     static int getHolderCount() noexcept;
 };
+
+} // namespace lorvaneq

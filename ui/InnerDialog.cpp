@@ -2,6 +2,9 @@
 
 #include "DialogLook.h"
 
+namespace lorvaneq
+{
+
 namespace
 {
     // The dialog's own geometry; the owner gives width, height and button margin.
@@ -169,3 +172,5 @@ void InnerDialog::mouseDown (const juce::MouseEvent&)
 {
     toFront (true);
 }
+
+} // namespace lorvaneq

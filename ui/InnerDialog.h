@@ -5,6 +5,9 @@
 #include <deque>
 #include <memory>
 
+namespace lorvaneq
+{
+
 // The editor's message box, drawn as a dark panel inside the editor: a title, a message
 // and one or two buttons. With one button it is a notice that blocks nothing; with two it
 // is modal and hands the answer (1 for the affirmative, right button, 0 for the negative,
@@ -74,3 +77,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InnerDialog)
 };
+
+} // namespace lorvaneq

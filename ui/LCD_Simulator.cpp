@@ -3,6 +3,9 @@
 #include "LcdDrawing.h"
 #include "SharedEasterEggGame.h"
 
+namespace lorvaneq
+{
+
 LCD_Simulator::LCD_Simulator()
 {
     setOpaque (true);
@@ -70,3 +73,5 @@ bool LCD_Simulator::keyStateChanged (bool, juce::Component*)
 {
     return false;
 }
+
+} // namespace lorvaneq

@@ -4,6 +4,9 @@
 
 #include <memory>
 
+namespace lorvaneq
+{
+
 // A small colour LCD for the hidden game: shows the shared 320 x 240 frame buffer stretched
 // over the component with sharp pixels, runs the game 30 frames a second and turns key
 // presses into game moves. It holds the shared frame buffer for as long as it lives.
@@ -38,3 +41,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LCD_Simulator)
 };
+
+} // namespace lorvaneq

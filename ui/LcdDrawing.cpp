@@ -2,6 +2,9 @@
 
 #include "BinaryData.h"
 
+namespace lorvaneq
+{
+
 namespace
 {
     std::weak_ptr<juce::Image>& sharedFrameBuffer()
@@ -121,3 +124,5 @@ void LcdFrameBufferSurface::drawText (const char* text, std::uint16_t x, std::ui
 {
     lcdDrawText (text, x, y);
 }
+
+} // namespace lorvaneq

@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <memory>
 
+namespace lorvaneq
+{
+
 // The hidden game's display: one 320 x 240 frame buffer per process (a juce::Image in
 // RGB format), shared by every LCD_Simulator that shows it, with the drawing calls the
 // game makes. Message thread only.
@@ -42,3 +45,5 @@ public:
     void setTextColour565 (std::uint16_t colour565) override;
     void drawText (const char* text, std::uint16_t x, std::uint16_t y) override;
 };
+
+} // namespace lorvaneq

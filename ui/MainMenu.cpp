@@ -2,6 +2,9 @@
 
 #include "MakerServer.h"
 
+namespace lorvaneq
+{
+
 namespace mainmenu
 {
 
@@ -108,3 +111,5 @@ juce::URL updateDownloadPage()
 }
 
 }
+
+} // namespace lorvaneq

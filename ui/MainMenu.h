@@ -2,6 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace lorvaneq
+{
+
 // The contents of the editor's main menu (the file button's menu) and the plain rules its
 // actions follow: the program and bank file kinds, the file chooser's title, start and
 // extension, and the maker's web pages. The editor shows the menu and carries out the
@@ -89,3 +92,5 @@ namespace mainmenu
     juce::URL supportPage();
     juce::URL updateDownloadPage();
 }
+
+} // namespace lorvaneq

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+namespace lorvaneq
+{
+
 namespace MeterScale
 {
     juce::Array<juce::Colour> segmentColours (int greenCount, int yellowCount, int redCount)
@@ -59,3 +62,5 @@ namespace MeterScale
         return { 0.0f, y, (float) meterWidth, segmentHeight };
     }
 }
+
+} // namespace lorvaneq

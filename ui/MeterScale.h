@@ -2,6 +2,9 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+namespace lorvaneq
+{
+
 // The arithmetic of the segmented level meter: its colours, how an amplitude becomes the
 // lit fraction of the meter, and where each segment sits.
 namespace MeterScale
@@ -37,3 +40,5 @@ namespace MeterScale
     juce::Rectangle<float> segmentArea (int index, int segmentCount, int meterWidth, int meterHeight,
                                         bool topDown) noexcept;
 }
+
+} // namespace lorvaneq

@@ -2,6 +2,9 @@
 
 #include "LcdDrawing.h"
 
+namespace lorvaneq
+{
+
 EasterEggGame& sharedEasterEggGame()
 {
     static LcdFrameBufferSurface surface;
@@ -9,3 +12,5 @@ EasterEggGame& sharedEasterEggGame()
     static EasterEggGame game (surface, random);
     return game;
 }
+
+} // namespace lorvaneq

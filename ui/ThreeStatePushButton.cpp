@@ -2,6 +2,9 @@
 
 #include "FilmstripFrames.h"
 
+namespace lorvaneq
+{
+
 ThreeStatePushButton::ThreeStatePushButton()
     : juce::Button ({})
 {
@@ -24,3 +27,5 @@ void ThreeStatePushButton::paintButton (juce::Graphics& g, bool isHighlighted, b
     filmstrip.drawFrame (g, FilmstripFrames::threeStateFrame (isHighlighted, isDown),
                          { filmstrip.frameWidth, filmstrip.frameHeight });
 }
+
+} // namespace lorvaneq

@@ -4,6 +4,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace lorvaneq
+{
+
 // A button drawn from a strip of three stacked frames (normal, under the mouse, pressed)
 // that fires when the mouse button goes down on it, not when it is released: the hit pad.
 // The frame is drawn at its own size from the button's top-left corner.
@@ -29,3 +32,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ThreeStatePushButton)
 };
+
+} // namespace lorvaneq

@@ -4,6 +4,9 @@
 #include "Processor.h"
 #include "UserPrompts.h"
 
+namespace lorvaneq
+{
+
 namespace updateresult
 {
 
@@ -42,3 +45,5 @@ void downloadConfirmed (int answer)
 }
 
 }
+
+} // namespace lorvaneq

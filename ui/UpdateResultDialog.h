@@ -2,6 +2,9 @@
 
 #include "InnerDialog.h"
 
+namespace lorvaneq
+{
+
 class LorvaneqAudioProcessor;
 
 // The outcome of the last update check, shown in the editor's dialog. Message thread.
@@ -16,3 +19,5 @@ namespace updateresult
     // The answer to the download question: a non-zero answer opens the download page.
     void downloadConfirmed (int answer);
 }
+
+} // namespace lorvaneq

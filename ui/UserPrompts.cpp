@@ -1,5 +1,8 @@
 #include "UserPrompts.h"
 
+namespace lorvaneq
+{
+
 UserPrompts* UserPrompts::replacement = nullptr;
 
 int UserPrompts::showMenu (juce::PopupMenu& menu)
@@ -44,3 +47,5 @@ UserPrompts& UserPrompts::current()
     static UserPrompts realPrompts;
     return replacement != nullptr ? *replacement : realPrompts;
 }
+
+} // namespace lorvaneq

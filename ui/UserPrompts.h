@@ -4,6 +4,9 @@
 
 #include <utility>
 
+namespace lorvaneq
+{
+
 // What the editor asks the user through the framework's modal windows (a pop-up menu, a
 // file chooser, a message box) and the web pages it hands to the browser. Each call blocks the message
 // thread until the user has answered: the editor's code goes on with the answer.
@@ -65,3 +68,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (ScopedUserPrompts)
 };
+
+} // namespace lorvaneq

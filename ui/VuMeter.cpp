@@ -2,6 +2,9 @@
 
 #include "MeterScale.h"
 
+namespace lorvaneq
+{
+
 vuMeter::vuMeter()
 {
     setSegmentCounts (7, 2, 1);
@@ -59,3 +62,5 @@ void vuMeter::paint (juce::Graphics& g)
     g.setColour (background.brighter());
     g.drawRect (juce::Rectangle<float> (0.0f, 0.0f, (float) w, (float) h), 1.0f);
 }
+
+} // namespace lorvaneq

@@ -2,6 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace lorvaneq
+{
+
 // A vertical level meter of coloured segments on a decibel scale (-60 to 0 dB unless
 // changed), filling upwards: segment 0 at the bottom. The lit part ends in one segment
 // drawn at the opacity of the fraction that reaches into it. The owner feeds it with
@@ -42,3 +45,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (vuMeter)
 };
+
+} // namespace lorvaneq

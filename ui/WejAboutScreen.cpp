@@ -2,6 +2,9 @@
 
 #include "BinaryData.h"
 
+namespace lorvaneq
+{
+
 namespace
 {
     constexpr int fadeMilliseconds = 500;
@@ -79,3 +82,5 @@ void WejAboutScreen::paint (juce::Graphics& g)
     if (picture.isValid())
         g.drawImageAt (picture, 0, 0);
 }
+
+} // namespace lorvaneq

@@ -4,6 +4,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace lorvaneq
+{
+
 // The About overlay over the whole editor: the About picture with the version line under
 // its panel. Any click fades it out; a click in its bottom-right corner (the four yellow
 // squares) first opens the hidden game's window. The game window closes with the last
@@ -36,3 +39,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WejAboutScreen)
 };
+
+} // namespace lorvaneq

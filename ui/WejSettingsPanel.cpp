@@ -2,6 +2,9 @@
 
 #include "Processor.h"
 
+namespace lorvaneq
+{
+
 namespace
 {
     namespace layout
@@ -167,3 +170,5 @@ void WejSettingsPanel::resized()
 {
     // Every child is placed once, by the constructor.
 }
+
+} // namespace lorvaneq

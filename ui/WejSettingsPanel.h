@@ -6,6 +6,9 @@
 
 #include <functional>
 
+namespace lorvaneq
+{
+
 class LorvaneqAudioProcessor;
 
 // The global settings panel, 480 x 240: one row per setting of the table, a tick box for
@@ -73,3 +76,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WejSettingsPanel)
 };
+
+} // namespace lorvaneq

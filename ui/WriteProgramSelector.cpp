@@ -2,6 +2,9 @@
 
 #include "DialogLook.h"
 
+namespace lorvaneq
+{
+
 namespace
 {
     // The panel and its children, in the panel's own coordinates.
@@ -80,3 +83,5 @@ void WriteProgramSelector::visibilityChanged()
     if (isVisible())
         toFront (true);
 }
+
+} // namespace lorvaneq

@@ -2,6 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace lorvaneq
+{
+
 // The program-slot chooser: a dark panel inside the editor with a list of the program
 // slots and the buttons "CANCEL" and "WRITE". Message thread only.
 //
@@ -40,3 +43,5 @@ public:
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WriteProgramSelector)
 };
+
+} // namespace lorvaneq

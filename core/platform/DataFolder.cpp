@@ -1,5 +1,8 @@
 #include "DataFolder.h"
 
+namespace lorvaneq
+{
+
 juce::String resolveDataFolder()
 {
     const auto base = userApplicationDataFolder();
@@ -18,3 +21,5 @@ juce::File fileAtFullPath (const juce::String& path)
 {
     return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
 }
+
+} // namespace lorvaneq

@@ -2,6 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
+namespace lorvaneq
+{
+
 // The per-user data folder that holds Lorvane-Q's files ("Settings.xml", "MidiMap.xml",
 // the bank file, "tmp.bin"). Every deliverable and every instance builds the same
 // folder for the same user. Only userApplicationDataFolder() differs between
@@ -25,3 +28,5 @@ juce::String dataFilePath (const juce::String& dataFolder, const juce::String& f
 // The file at a full path; File() for an empty or relative path, which names no file, so
 // that nothing is ever read or written relative to the working folder.
 juce::File fileAtFullPath (const juce::String& path);
+
+} // namespace lorvaneq

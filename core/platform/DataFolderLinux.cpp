@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+namespace lorvaneq
+{
+
 juce::String userApplicationDataFolder()
 {
     // JUCE resolves "~" through HOME, and falls back to the password database when HOME
@@ -15,3 +18,5 @@ juce::String userApplicationDataFolder()
                             .getFullPathName();
     return juce::File::isAbsolutePath (folder) ? folder : juce::String();
 }
+
+} // namespace lorvaneq

@@ -2,6 +2,9 @@
 
 #include <dlfcn.h>
 
+namespace lorvaneq
+{
+
 bool keepLibraryLoaded (const void* anyAddressInIt)
 {
     Dl_info info {};
@@ -13,3 +16,5 @@ bool keepLibraryLoaded (const void* anyAddressInIt)
     // RTLD_NODELETE makes it stay when every reference has gone.
     return dlopen (info.dli_fname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
 }
+
+} // namespace lorvaneq

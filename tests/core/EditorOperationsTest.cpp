@@ -4,7 +4,7 @@
 
 #include "TestSupport.h"
 
-using namespace programformat;
+using namespace lorvaneq;
 
 TEST_F (ProcessorTest, TheClipboardCopiesTheStoredSlotAndPastesItAsTheProgramInForce)
 {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-using namespace programformat;
+using namespace lorvaneq;
 
 namespace
 {
@@ -85,7 +85,7 @@ TEST (FactoryBank, NamedProgramsAndFreshSlots)
 
     for (int n = numFactoryPrograms; n < ProgramBank::numPrograms; ++n)
     {
-        const auto fresh = makeInitRecord (n, factoryVersion);
+        const auto fresh = makeInitRecord (n, factoryProgramVersion);
         EXPECT_EQ (std::memcmp (&bank.records[n], &fresh, sizeof (fresh)), 0) << "record " << n;
     }
     EXPECT_EQ (readText (bank.records[16].name), "Init Program 16");

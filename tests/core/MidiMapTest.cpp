@@ -16,7 +16,7 @@ TEST (MidiMap, ControllerValuesReachBothEndsOfEveryRange)
     for (int minValue = 0; minValue <= 127; ++minValue)
         for (int maxValue = 0; maxValue <= 127; ++maxValue)
         {
-            SCOPED_TRACE (testing::Message() << "range " << minValue << ".." << maxValue);
+            SCOPED_TRACE (::testing::Message() << "range " << minValue << ".." << maxValue);
             const auto entry = entryWithRange (minValue, maxValue);
 
             if (minValue == maxValue)

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <sys/resource.h>
 
-using namespace programformat;
+using namespace lorvaneq;
 
 namespace
 {
@@ -37,22 +37,22 @@ TEST (ProgramFiles, BankAndProgramRoundTripByteForByte)
     writeText (bank->records[100].name, "R\xc3\xb6hre");
 
     const auto bankFile = temp.file ("sub/folder/My.QZRBank");
-    ASSERT_TRUE (programfiles::writeBank (bankFile, *bank)) << "missing parent folders are made";
+    ASSERT_TRUE (writeBank (bankFile, *bank)) << "missing parent folders are made";
     EXPECT_EQ (contentOf (bankFile), bytesOf (bank.get(), sizeof (ProgramBank)));
 
-    const auto readBack = programfiles::readBank (bankFile);
+    const auto readBack = readBank (bankFile);
     ASSERT_NE (readBack, nullptr);
     EXPECT_EQ (std::memcmp (readBack.get(), bank.get(), sizeof (ProgramBank)), 0);
 
     const auto programFile = temp.file ("One.QZRProgram");
-    ASSERT_TRUE (programfiles::writeProgram (programFile, bank->records[100]));
+    ASSERT_TRUE (writeProgram (programFile, bank->records[100]));
     EXPECT_EQ (programFile.getSize(), 6696);
-    const auto record = programfiles::readProgram (programFile);
+    const auto record = readProgram (programFile);
     ASSERT_TRUE (record.has_value());
     EXPECT_EQ (std::memcmp (&*record, &bank->records[100], sizeof (ProgramRecord)), 0);
 
     // Rewriting leaves no temporary file behind.
-    ASSERT_TRUE (programfiles::writeProgram (programFile, bank->records[3]));
+    ASSERT_TRUE (writeProgram (programFile, bank->records[3]));
     EXPECT_EQ (temp.names().joinIntoString ("/"), "One.QZRProgram/sub");
 }
 
@@ -88,11 +88,11 @@ TEST (ProgramFiles, BankFilesAreLoadedOnlyAtTheExactSizeWithTheMagicInRecordZero
 
         const auto file = temp.file ("Bank.QZRBank");
         ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
-        EXPECT_EQ (programfiles::readBank (file) != nullptr, c.loads) << c.what;
+        EXPECT_EQ (readBank (file) != nullptr, c.loads) << c.what;
     }
 
-    EXPECT_EQ (programfiles::readBank (temp.file ("missing.QZRBank")), nullptr);
-    EXPECT_EQ (programfiles::readBank (temp.folder), nullptr) << "a folder is not a bank";
+    EXPECT_EQ (readBank (temp.file ("missing.QZRBank")), nullptr);
+    EXPECT_EQ (readBank (temp.folder), nullptr) << "a folder is not a bank";
 }
 
 TEST (ProgramFiles, ProgramFilesAreLoadedOnlyAtTheExactSizeWithTheMagic)
@@ -107,14 +107,14 @@ TEST (ProgramFiles, ProgramFilesAreLoadedOnlyAtTheExactSizeWithTheMagic)
         bytes.setSize (size, true);
         const auto file = temp.file ("P.QZRProgram");
         ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
-        EXPECT_EQ (programfiles::readProgram (file).has_value(), loads) << size << " bytes";
+        EXPECT_EQ (readProgram (file).has_value(), loads) << size << " bytes";
     }
 
     auto noMagic = record;
     noMagic.magic[3] = 'm';
     const auto file = temp.file ("P.QZRProgram");
     ASSERT_TRUE (file.replaceWithData (&noMagic, sizeof (noMagic)));
-    EXPECT_FALSE (programfiles::readProgram (file).has_value());
+    EXPECT_FALSE (readProgram (file).has_value());
 }
 
 TEST (ProgramFiles, AFailedWriteLeavesTheOldFileAsItWas)
@@ -122,7 +122,7 @@ TEST (ProgramFiles, AFailedWriteLeavesTheOldFileAsItWas)
     TemporaryFolder temp;
     const auto target = temp.file ("Bank.QZRBank");
     const auto oldRecord = makeInitRecord (1);
-    ASSERT_TRUE (programfiles::writeProgram (target, oldRecord));
+    ASSERT_TRUE (writeProgram (target, oldRecord));
 
     // Let the process write no file longer than 100,000 bytes: the bank's write then fails
     // half way, as on a full disk.
@@ -133,7 +133,7 @@ TEST (ProgramFiles, AFailedWriteLeavesTheOldFileAsItWas)
     limited.rlim_cur = 100000;
     ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &limited), 0);
 
-    const auto written = programfiles::writeBank (target, *factoryBank());
+    const auto written = writeBank (target, *factoryBank());
 
     setrlimit (RLIMIT_FSIZE, &saved);
     std::signal (SIGXFSZ, previousHandler);
@@ -143,8 +143,8 @@ TEST (ProgramFiles, AFailedWriteLeavesTheOldFileAsItWas)
     EXPECT_EQ (temp.names().joinIntoString ("/"), "Bank.QZRBank") << "the temporary file is removed";
 
     // A target that cannot be a file is refused without harm.
-    EXPECT_FALSE (programfiles::writeProgram (temp.folder, oldRecord));
-    EXPECT_FALSE (programfiles::writeProgram (target.getChildFile ("below-a-file.QZRProgram"), oldRecord));
+    EXPECT_FALSE (writeProgram (temp.folder, oldRecord));
+    EXPECT_FALSE (writeProgram (target.getChildFile ("below-a-file.QZRProgram"), oldRecord));
     EXPECT_TRUE (temp.folder.isDirectory());
     EXPECT_EQ (contentOf (target), bytesOf (&oldRecord, sizeof (oldRecord)));
 }
@@ -157,11 +157,11 @@ TEST (ProgramFiles, MovingAsideNeverOverwritesAnEarlierCopy)
     for (const char* content : { "first", "second", "third" })
     {
         ASSERT_TRUE (bankFile.replaceWithText (content));
-        EXPECT_NE (programfiles::moveAside (bankFile), juce::File());
+        EXPECT_NE (moveAside (bankFile), juce::File());
         EXPECT_FALSE (bankFile.exists());
     }
 
     EXPECT_EQ (temp.file ("LorvaneQ_DefaultBank.QZRBank.bad").loadFileAsString(), "first");
     EXPECT_EQ (temp.names().size(), 3);
-    EXPECT_EQ (programfiles::moveAside (bankFile), juce::File()) << "nothing to move";
+    EXPECT_EQ (moveAside (bankFile), juce::File()) << "nothing to move";
 }

@@ -8,7 +8,7 @@
 #include <new>
 #include <string>
 
-using namespace programformat;
+using namespace lorvaneq;
 
 static bool allZero (const void* data, std::size_t size)
 {

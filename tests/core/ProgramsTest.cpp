@@ -8,7 +8,7 @@
 #include <cstring>
 #include <thread>
 
-using namespace programformat;
+using namespace lorvaneq;
 
 class ProgramsTest : public ProcessorTest
 {
@@ -41,7 +41,7 @@ TEST_F (ProgramsTest, AnExistingBankIsLoadedAndNotRewritten)
     makeFactoryBank (*bank);
     writeText (bank->records[0].name, "Mine");
     bank->records[0].entries[0].value = 3;
-    ASSERT_TRUE (programfiles::writeBank (bankFile(), *bank));
+    ASSERT_TRUE (writeBank (bankFile(), *bank));
     ASSERT_TRUE (bankFile().setLastModificationTime (juce::Time (2001, 0, 1, 0, 0)));
 
     restart();
@@ -141,7 +141,7 @@ TEST_F (ProgramsTest, ABankWithoutTheMagicOnlyInRecordFiveLoadsAndPutsProgramZer
     makeFactoryBank (*bank);
     std::memcpy (bank->records[5].magic, "XXXX", 4);
     const auto file = home.folder.getChildFile ("Factory.QZRBank");
-    ASSERT_TRUE (programfiles::writeBank (file, *bank));
+    ASSERT_TRUE (writeBank (file, *bank));
 
     ASSERT_EQ (processor->getCurrentProgram(), 0);
     parameter ("Spr_LoP").setValueNotifyingHost (0.0f);
@@ -171,7 +171,7 @@ TEST_F (ProgramsTest, ApplyingMatchesEntriesByIdAndKeepsValuesInRange)
 
     for (const auto* record : { &ordered, &reversed, &withForeignIds })
     {
-        processor->applyProgramRecord (programformat::makeInitRecord (0));
+        processor->applyProgramRecord (makeInitRecord (0));
         processor->applyProgramRecord (*record);
         EXPECT_EQ (integerValues(), factoryProgramValues (2));
         EXPECT_EQ (snapshot (processor->getCurrentProgramRecord()), snapshot (*record));
@@ -274,7 +274,7 @@ TEST_F (ProgramsTest, StoringToSlotSevenKeepsTheLiveValuesAndRewritesTheBankFile
     EXPECT_EQ (snapshot (processor->getCurrentProgramRecord()), recordBefore);
     EXPECT_EQ (processor->getProgramName (7), "Seven");
 
-    const auto onDisk = programfiles::readBank (bankFile());
+    const auto onDisk = readBank (bankFile());
     ASSERT_NE (onDisk, nullptr);
     const auto& stored = onDisk->records[7];
     EXPECT_EQ (stored.version, 0x00010002);
@@ -299,7 +299,7 @@ TEST_F (ProgramsTest, LongNamesAreCutOnACharacterBoundaryAndLeaveNoStaleBytes)
 
     const auto exported = home.folder.getChildFile ("Nine.QZRProgram");
     ASSERT_TRUE (processor->exportProgramFile (exported.getFullPathName()));
-    const auto record = programfiles::readProgram (exported);
+    const auto record = readProgram (exported);
     ASSERT_TRUE (record.has_value());
     EXPECT_EQ (readText (record->name), "Tiny");
     EXPECT_EQ (readText (record->secondName), "Short");
@@ -368,7 +368,7 @@ TEST_F (ProgramsTest, ResettingAndRestoringTheWholeBank)
     EXPECT_EQ (readText (fresh.name), "Init Program 5");
     EXPECT_EQ (processor->getCurrentProgram(), 2);
     EXPECT_EQ (processor->getCurrentProgramRecordName(), "Large Hall");
-    const auto onDisk = programfiles::readBank (bankFile());
+    const auto onDisk = readBank (bankFile());
     ASSERT_NE (onDisk, nullptr);
     EXPECT_EQ (snapshot (*onDisk), snapshot (ProcessorTestAccess::bank (*processor)));
 
@@ -410,8 +410,8 @@ TEST_F (ProgramsTest, RecordsAreNeverSeenHalfWritten)
 
     const auto fileA = home.folder.getChildFile ("A.QZRBank");
     const auto fileB = home.folder.getChildFile ("B.QZRBank");
-    ASSERT_TRUE (programfiles::writeBank (fileA, *makeUniformBank (10, 'A', 100)));
-    ASSERT_TRUE (programfiles::writeBank (fileB, *makeUniformBank (100, 'B', 20)));
+    ASSERT_TRUE (writeBank (fileA, *makeUniformBank (10, 'A', 100)));
+    ASSERT_TRUE (writeBank (fileB, *makeUniformBank (100, 'B', 20)));
 
     ASSERT_TRUE (processor->loadBankFile (fileA.getFullPathName()));
     std::atomic<bool> stop { false };

@@ -29,6 +29,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace lorvaneq;
+
 // Writes text to file, making its folders first.
 inline void writeTextFile (const juce::File& file, const juce::String& text)
 {

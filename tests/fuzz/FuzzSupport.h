@@ -16,6 +16,8 @@
 #include <cstring>
 #include <string>
 
+using namespace lorvaneq;
+
 namespace lorvaneq::fuzz
 {
 // Stops the run with a message when an invariant does not hold: the fuzzer then keeps

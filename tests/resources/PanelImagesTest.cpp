@@ -68,7 +68,7 @@ float brightness (juce::Colour colour)
     return (colour.getRed() + colour.getGreen() + colour.getBlue()) / 3.0f;
 }
 
-class PanelImages : public testing::TestWithParam<EmbeddedImage> {};
+class PanelImages : public ::testing::TestWithParam<EmbeddedImage> {};
 
 TEST_P (PanelImages, DecodeToTheSizeFramesAndTransparencyTheControlsExpect)
 {
@@ -87,7 +87,7 @@ TEST_P (PanelImages, DecodeToTheSizeFramesAndTransparencyTheControlsExpect)
             << "frame " << frame;
 }
 
-INSTANTIATE_TEST_SUITE_P (Embedded, PanelImages, testing::ValuesIn (embeddedImages),
+INSTANTIATE_TEST_SUITE_P (Embedded, PanelImages, ::testing::ValuesIn (embeddedImages),
                           [] (const auto& info)
                           {
                               return juce::String (info.param.name).replaceCharacter ('.', '_').toStdString();

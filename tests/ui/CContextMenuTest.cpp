@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+using namespace lorvaneq;
+
 using MidiMapEntries = std::array<MidiMapEntry, numParameters>;
 
 inline void PrintTo (const MidiMapEntry& entry, std::ostream* stream)

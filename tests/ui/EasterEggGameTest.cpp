@@ -8,6 +8,8 @@
 #include <map>
 #include <set>
 
+using namespace lorvaneq;
+
 namespace
 {
     // The cells of a piece anchored at (0, 0), drawn as rows of text.

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+using namespace lorvaneq;
+
 namespace
 {
     using namespace uitest;

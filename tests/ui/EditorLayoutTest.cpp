@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+using namespace lorvaneq;
+
 namespace
 {
     using namespace uitest;

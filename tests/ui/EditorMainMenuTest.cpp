@@ -11,6 +11,8 @@
 
 #include <array>
 
+using namespace lorvaneq;
+
 namespace
 {
     using namespace uitest;
@@ -350,7 +352,7 @@ TEST_F (EditorMainMenuTest, BankFunctionsAskThenReplaceTheBankAndShowProgramZero
         EXPECT_EQ (processor->getProgramName (n), "Init Program " + juce::String (n));
     EXPECT_EQ (labelText(), "Init Program 0");
     EXPECT_EQ (liveValues(), defaultValues());
-    auto onDisk = programfiles::readBank (bankFile());
+    auto onDisk = readBank (bankFile());
     ASSERT_NE (onDisk, nullptr);
     EXPECT_EQ (snapshot (*onDisk), snapshot (ProcessorTestAccess::bank (*processor)));
 
@@ -359,7 +361,7 @@ TEST_F (EditorMainMenuTest, BankFunctionsAskThenReplaceTheBankAndShowProgramZero
     answer (true);
     EXPECT_EQ (labelText(), "This is Lorvane-Q");
     EXPECT_EQ (liveValues(), factoryZero);
-    onDisk = programfiles::readBank (bankFile());
+    onDisk = readBank (bankFile());
     ASSERT_NE (onDisk, nullptr);
     EXPECT_EQ (snapshot (*onDisk), snapshot (ProcessorTestAccess::bank (*processor)));
 

@@ -6,6 +6,8 @@
 #include "ProgramFiles.h"
 #include "ProgramRecord.h"
 
+using namespace lorvaneq;
+
 namespace
 {
     using namespace uitest;
@@ -14,8 +16,8 @@ namespace
 
     std::string storedName (const juce::File& bankFile, int slot)
     {
-        const auto bank = programfiles::readBank (bankFile);
-        return bank != nullptr ? std::string (programformat::readText (bank->records[slot].name)) : std::string ("<no bank>");
+        const auto bank = readBank (bankFile);
+        return bank != nullptr ? std::string (readText (bank->records[slot].name)) : std::string ("<no bank>");
     }
 
     TEST_F (EditorProgramDisplayTest, SteppingStopsAtBothEnds)

@@ -5,6 +5,9 @@
 
 #include "Editor.h"
 
+namespace lorvaneq
+{
+
 struct EditorTestAccess
 {
     using Editor = LorvaneqAudioProcessorEditor;
@@ -33,3 +36,5 @@ struct EditorTestAccess
     static void selectFirstProgramOfNewBank (Editor& e)           { e.selectFirstProgramOfNewBank(); }
     static void showUpdateCheckResult (Editor& e)                 { e.showUpdateCheckResult(); }
 };
+
+} // namespace lorvaneq

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+using namespace lorvaneq;
+
 namespace uitest
 {
     using Access = EditorTestAccess;

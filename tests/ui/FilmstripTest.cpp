@@ -8,6 +8,8 @@
 
 #include "UiTestSupport.h"
 
+using namespace lorvaneq;
+
 namespace
 {
     using namespace uitest;

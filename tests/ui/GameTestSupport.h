@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+using namespace lorvaneq;
+
 class PixelSurface final : public LcdSurface
 {
 public:

@@ -3,6 +3,8 @@
 
 #include "WindowTestSupport.h"
 
+using namespace lorvaneq;
+
 using GameWindowTest = AboutScreenTest;
 
 TEST_F (GameWindowTest, TheCornerOpensOneCentredAlwaysOnTopWindowWithTheTitleScreen)

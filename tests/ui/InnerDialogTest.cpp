@@ -7,6 +7,8 @@
 
 #include <vector>
 
+using namespace lorvaneq;
+
 namespace
 {
     using namespace uitest;

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+using namespace lorvaneq;
+
 namespace
 {
     std::uint32_t pixel (const juce::Image& image, int x, int y) { return image.getPixelAt (x, y).getARGB(); }

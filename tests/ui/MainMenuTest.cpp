@@ -7,6 +7,8 @@
 
 #include <vector>
 
+using namespace lorvaneq;
+
 namespace
 {
     // One line of a menu as the user sees it.

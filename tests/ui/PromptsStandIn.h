@@ -8,6 +8,9 @@
 #include <deque>
 #include <functional>
 #include <vector>
+#include <gtest/gtest.h>  // before the using-directive, which would make its "testing" ambiguous
+
+using namespace lorvaneq;
 
 namespace uitest
 {

@@ -5,6 +5,8 @@
 #include "PromptsStandIn.h"
 #include "TestSupport.h"
 
+using namespace lorvaneq;
+
 namespace
 {
     using namespace uitest;

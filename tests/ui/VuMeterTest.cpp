@@ -9,6 +9,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace lorvaneq;
+
 namespace
 {
     const juce::Colour green { 0xff48a448 };

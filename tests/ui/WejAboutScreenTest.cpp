@@ -2,6 +2,8 @@
 
 #include "WindowTestSupport.h"
 
+using namespace lorvaneq;
+
 using WejAboutScreenTest = AboutScreenTest;
 
 namespace

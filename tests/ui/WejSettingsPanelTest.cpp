@@ -6,6 +6,8 @@
 #include "TestSupport.h"
 #include "UiTestSupport.h"
 
+using namespace lorvaneq;
+
 namespace
 {
     using namespace uitest;

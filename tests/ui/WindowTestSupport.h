@@ -18,6 +18,8 @@
 #include <functional>
 #include <memory>
 
+using namespace lorvaneq;
+
 // Runs the message loop until the condition holds, at most for two seconds.
 inline bool pumpMessagesUntil (const std::function<bool()>& condition)
 {

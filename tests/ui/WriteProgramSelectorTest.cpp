@@ -5,6 +5,8 @@
 
 #include "UiTestSupport.h"
 
+using namespace lorvaneq;
+
 namespace
 {
     using namespace uitest;

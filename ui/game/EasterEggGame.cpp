@@ -4,6 +4,9 @@
 
 #include <cstdio>
 
+namespace lorvaneq
+{
+
 namespace
 {
     // Score for clearing 1, 2, 3 or 4 rows at once.
@@ -315,3 +318,5 @@ int EasterEggGame::takePieceFromBag()
     state.pieceBag.erase (state.pieceBag.begin() + index);
     return piece;
 }
+
+} // namespace lorvaneq

@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <vector>
 
+namespace lorvaneq
+{
+
 // The rules of the hidden falling-blocks game: a well of 16 x 20 cells of 12 x 12 pixels
 // (walls in columns 0 and 15 and in row 19), the next piece beside it, the score under that.
 // One frame is one tick; the game draws every change at once on its surface.
@@ -88,3 +91,5 @@ private:
     State state;
     std::array<Cell, columns * rows> board {}; // column after column: cell (c, r) is c * rows + r
 };
+
+} // namespace lorvaneq

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+namespace lorvaneq
+{
+
 // What the falling-blocks game draws on: a 320 x 240 display taking RGB565 colours.
 // Every call draws at once and clips to the display; nothing outside it is touched.
 class LcdSurface
@@ -21,3 +24,5 @@ public:
     // One line of text, its left edge at x and its baseline at y + text height - 2.
     virtual void drawText (const char* text, std::uint16_t x, std::uint16_t y) = 0;
 };
+
+} // namespace lorvaneq

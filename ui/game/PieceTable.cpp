@@ -1,5 +1,8 @@
 #include "PieceTable.h"
 
+namespace lorvaneq
+{
+
 const std::array<PieceShape, pieceCount> pieceTable {{
     { 1, 4, "1111", "1111", 1, 0x00F0F0 }, // I (top row unused)
     { 2, 3, "100",  "111",  3, 0x0000F0 }, // J
@@ -43,3 +46,5 @@ std::array<BoardPosition, 4> pieceCells (int piece, int rotation, int column, in
 
     return cells;
 }
+
+} // namespace lorvaneq

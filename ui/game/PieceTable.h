@@ -3,6 +3,9 @@
 #include <array>
 #include <cstdint>
 
+namespace lorvaneq
+{
+
 // One of the seven four-block pieces, as a pattern of at most two rows. Rotation r turns
 // the pattern r quarter turns clockwise and puts the turned pattern's top-left corner on
 // the anchor cell, so the bounding box stays at the anchor.
@@ -32,3 +35,5 @@ struct BoardPosition
 // The four cells of a piece anchored at (column, row) in the given rotation, in the order
 // the game visits them: for each pattern column the top-row cell before the bottom-row cell.
 std::array<BoardPosition, 4> pieceCells (int piece, int rotation, int column, int row);
+
+} // namespace lorvaneq

@@ -2,6 +2,9 @@
 
 #include <random>
 
+namespace lorvaneq
+{
+
 int SystemRandomSource::drawIndex (int count)
 {
     std::random_device device;
@@ -9,3 +12,5 @@ int SystemRandomSource::drawIndex (int count)
     // uniform_int_distribution rejects out-of-range draws: no modulo bias.
     return std::uniform_int_distribution<int> (0, count - 1) (generator);
 }
+
+} // namespace lorvaneq

@@ -1,5 +1,8 @@
 #pragma once
 
+namespace lorvaneq
+{
+
 // Where the game's piece bag gets its random choices.
 class RandomSource
 {
@@ -16,3 +19,5 @@ class SystemRandomSource final : public RandomSource
 public:
     int drawIndex (int count) override;
 };
+
+} // namespace lorvaneq

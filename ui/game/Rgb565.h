@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+namespace lorvaneq
+{
+
 // 16-bit RGB565 colours as the game's little LCD takes them: bits 15..11 red, 10..5 green,
 // 4..0 blue.
 namespace rgb565
@@ -32,3 +35,5 @@ constexpr std::uint32_t rgb565ToArgb (std::uint16_t colour) noexcept
     const auto blue  = static_cast<std::uint32_t> (colour & 0x1f) << 3;
     return 0xff000000u | (red << 16) | (green << 8) | blue;
 }
+
+} // namespace lorvaneq
