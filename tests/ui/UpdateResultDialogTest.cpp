@@ -93,7 +93,9 @@ TEST_F (UpdateResultDialogTest, EachOutcomeHasItsDialogAndIsShownOnce)
         EXPECT_EQ (dialog.isCurrentlyModal (false), c.question);
 
         if (c.question)
+        {
             EXPECT_EQ (dialog.negativeButton.getButtonText(), "No");
+        }
 
         answer (dialog.affirmativeButton);
 
