@@ -15,10 +15,10 @@ namespace lorvaneq
 // map from or to a file the user picks.
 //
 // Message thread only. The menu, its questions and the file choosers each run in a modal
-// loop (through UserPrompts, which tests answer), during which the host may close the editor and delete this object (and the
-// control): after every such loop nothing is done unless both are still there. The map
-// changes only through the processor's whole-entry operations, so the audio thread never
-// reads an entry half-changed.
+// loop (through UserPrompts, which tests answer), during which the host may close the
+// editor and delete this object (and the control): after every such loop nothing is done
+// unless both are still there. The map changes only through the processor's whole-entry
+// operations, so the audio thread never reads an entry half-changed.
 class CContextMenu : public juce::Component
 {
 public:

@@ -147,6 +147,9 @@ private:
     juce::String choosePresetFile (bool forLoading, bool isProgram);
     // Carries out a main menu item by its id (0: nothing).
     void performMainMenuItem (int itemId);
+    // After the bank was reset or reloaded: program 0 of the new bank in force and shown,
+    // and a notice under the title when the bank file could not be written.
+    void showNewBank (bool bankFileWritten, const juce::String& title);
     // The "Global Settings" item: a new settings panel over the editor, which takes no
     // clicks until the panel is closed.
     void openSettingsPanel();

@@ -31,8 +31,6 @@ namespace
         });
     }
 
-    const char* const writeErrorMessage = "There was an error trying to write the requested file.";
-    const char* const bankFileErrorMessage = "There was an error trying to write the Program Bank file.";
 }
 
 void LorvaneqAudioProcessorEditor::showMainMenu()
@@ -59,57 +57,48 @@ void LorvaneqAudioProcessorEditor::performMainMenuItem (int itemId)
         return self == nullptr ? juce::String() : path;
     };
 
-    switch (itemId)
+    // Imports a program or a bank: the program in force or the whole bank is replaced, or
+    // nothing changes and the user hears why.
+    auto importFile = [this, &chooseFile] (bool isProgram)
     {
-        case mainmenu::importProgram:
-        {
-            const auto path = chooseFile (true, true);
-            if (path.isEmpty())
-                return;
+        const auto path = chooseFile (true, isProgram);
+        if (path.isEmpty())
+            return;
 
-            if (audioProcessor.importProgramFile (path))
+        const auto& kind = mainmenu::fileKind (isProgram);
+
+        if (isProgram ? audioProcessor.importProgramFile (path) : audioProcessor.loadBankFile (path))
+        {
+            if (isProgram)
                 programNameLabel.setText (audioProcessor.getCurrentProgramRecordName(), juce::dontSendNotification);
             else
-                innerDialog.showDialog ("Import Program", "This was not a valid Program file.", "OK", "CANCEL", nullptr);
-            return;
-        }
-
-        case mainmenu::exportProgram:
-        {
-            const auto path = chooseFile (false, true);
-            if (path.isEmpty())
-                return;
-
-            const bool written = audioProcessor.exportProgramFile (path);
-            innerDialog.showDialog ("Export Program", written ? "Program exported successfully." : writeErrorMessage,
-                                    "OK", "CANCEL", nullptr);
-            return;
-        }
-
-        case mainmenu::importBank:
-        {
-            const auto path = chooseFile (true, false);
-            if (path.isEmpty())
-                return;
-
-            if (audioProcessor.loadBankFile (path))
                 refreshProgramName ({});
-            else
-                innerDialog.showDialog ("Import Bank", "This was not a valid Program Bank file.", "OK", "CANCEL", nullptr);
-            return;
         }
-
-        case mainmenu::exportBank:
+        else
         {
-            const auto path = chooseFile (false, false);
-            if (path.isEmpty())
-                return;
-
-            const bool written = audioProcessor.saveBankFile (path);
-            innerDialog.showDialog ("Export Bank", written ? "Program Bank exported successfully." : writeErrorMessage,
-                                    "OK", "CANCEL", nullptr);
-            return;
+            innerDialog.showDialog (kind.importTitle, kind.notValidMessage, "OK", "CANCEL", nullptr);
         }
+    };
+
+    // Exports the current slot's stored program or the whole bank and says how it went.
+    auto exportFile = [this, &chooseFile] (bool isProgram)
+    {
+        const auto path = chooseFile (false, isProgram);
+        if (path.isEmpty())
+            return;
+
+        const auto& kind = mainmenu::fileKind (isProgram);
+        const bool written = isProgram ? audioProcessor.exportProgramFile (path) : audioProcessor.saveBankFile (path);
+        innerDialog.showDialog (kind.exportTitle, written ? kind.exportedMessage : mainmenu::writeErrorMessage,
+                                "OK", "CANCEL", nullptr);
+    };
+
+    switch (itemId)
+    {
+        case mainmenu::importProgram:   importFile (true);   return;
+        case mainmenu::exportProgram:   exportFile (true);   return;
+        case mainmenu::importBank:      importFile (false);  return;
+        case mainmenu::exportBank:      exportFile (false);  return;
 
         case mainmenu::undoEditing:
             audioProcessor.undoProgramEdits();
@@ -139,12 +128,7 @@ void LorvaneqAudioProcessorEditor::performMainMenuItem (int itemId)
             innerDialog.showDialog ("Reset Bank?", "Are you sure you want to reset the whole Bank?", "YES", "NO",
                                     onYes (*this, [] (LorvaneqAudioProcessorEditor& editor)
                                     {
-                                        const bool written = editor.audioProcessor.resetWholeBank();
-                                        editor.selectFirstProgramOfNewBank();
-
-                                        if (! written)
-                                            editor.innerDialog.showDialog ("Reset Bank", bankFileErrorMessage,
-                                                                           "OK", "CANCEL", nullptr);
+                                        editor.showNewBank (editor.audioProcessor.resetWholeBank(), "Reset Bank");
                                     }));
             return;
 
@@ -152,12 +136,8 @@ void LorvaneqAudioProcessorEditor::performMainMenuItem (int itemId)
             innerDialog.showDialog ("Reload Factory Bank?", "Are you sure you want to reload the Factory Bank?", "YES", "NO",
                                     onYes (*this, [] (LorvaneqAudioProcessorEditor& editor)
                                     {
-                                        const bool written = editor.audioProcessor.restoreFactoryBank (true);
-                                        editor.selectFirstProgramOfNewBank();
-
-                                        if (! written)
-                                            editor.innerDialog.showDialog ("Reload Factory Bank", bankFileErrorMessage,
-                                                                           "OK", "CANCEL", nullptr);
+                                        editor.showNewBank (editor.audioProcessor.restoreFactoryBank (true),
+                                                            "Reload Factory Bank");
                                     }));
             return;
 
@@ -206,6 +186,15 @@ juce::String LorvaneqAudioProcessorEditor::choosePresetFile (bool forLoading, bo
     const auto file = mainmenu::withExtension (chosen, forLoading, isProgram);
     lastFolder = file.getParentDirectory().getFullPathName();
     return file.getFullPathName();
+}
+
+void LorvaneqAudioProcessorEditor::showNewBank (bool bankFileWritten, const juce::String& title)
+{
+    selectFirstProgramOfNewBank();
+
+    // The bank has changed in memory either way; a bank file left behind is reported.
+    if (! bankFileWritten)
+        innerDialog.showDialog (title, "There was an error trying to write the Program Bank file.", "OK", "CANCEL", nullptr);
 }
 
 void LorvaneqAudioProcessorEditor::openSettingsPanel()

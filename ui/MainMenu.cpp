@@ -50,8 +50,10 @@ juce::PopupMenu build()
 //==============================================================================
 const FileKind& fileKind (bool isProgram)
 {
-    static const FileKind program { "Program", ".QZRProgram" };
-    static const FileKind bank { "Bank", ".QZRBank" };
+    static const FileKind program { "Program", ".QZRProgram", "Import Program", "Export Program",
+                                    "This was not a valid Program file.", "Program exported successfully." };
+    static const FileKind bank { "Bank", ".QZRBank", "Import Bank", "Export Bank",
+                                 "This was not a valid Program Bank file.", "Program Bank exported successfully." };
     return isProgram ? program : bank;
 }
 

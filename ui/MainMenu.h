@@ -56,9 +56,16 @@ namespace mainmenu
     // Program and bank files.
     struct FileKind
     {
-        const char* word;        // in the chooser's title: "Program" or "Bank"
-        const char* extension;   // ".QZRProgram" or ".QZRBank"
+        const char* word;             // in the chooser's title: "Program" or "Bank"
+        const char* extension;        // ".QZRProgram" or ".QZRBank"
+        const char* importTitle;      // the dialog titles of the import and export results
+        const char* exportTitle;
+        const char* notValidMessage;  // a refused import
+        const char* exportedMessage;  // a written export
     };
+
+    // An export that could not be written, of either kind.
+    constexpr const char* writeErrorMessage = "There was an error trying to write the requested file.";
 
     const FileKind& fileKind (bool isProgram);
 

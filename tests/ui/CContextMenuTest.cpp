@@ -653,43 +653,48 @@ namespace
 
     TEST_F (FrameworkMenuTest, ADismissedMenuChangesNothing)
     {
+        // The framework's menu closes itself at once while another program has the display's
+        // focus (other test programs share the display): then it is opened again.
         bool sawMenu = false;
-        later (200, [&]
+        for (int attempt = 0; attempt < 10 && ! sawMenu; ++attempt)
         {
-            sawMenu = openMenuWindow() != nullptr;
-            juce::PopupMenu::dismissAllActiveMenus();
-        });
+            editor.toFront (true);
+            pumpMessages (50);
+            later (100, [&]
+            {
+                sawMenu = openMenuWindow() != nullptr;
+                juce::PopupMenu::dismissAllActiveMenus();
+            });
 
-        clickWith (*knobs[0], juce::ModifierKeys::rightButtonModifier);
+            clickWith (*knobs[0], juce::ModifierKeys::rightButtonModifier);
+            pumpMessages (150);   // the step above has run, whenever the menu closed
+        }
 
         EXPECT_TRUE (sawMenu);
         EXPECT_EQ (entries(), startingEntries());
     }
 
-    TEST_F (FrameworkMenuTest, LearnChosenFromTheMenuLearnsWhileTheBoxIsOpen)
+    TEST_F (FrameworkMenuTest, LearnFromTheMenuLearnsWhileTheFrameworksBoxIsOpen)
     {
         processor->prepareToPlay (48000.0, 64);
         processBlockWith ({});
 
+        // "Start MIDI Learn" is chosen; the learn box is the framework's own.
+        struct ChoosesLearn : public UserPrompts
+        {
+            int showMenu (juce::PopupMenu&) override { return CContextMenu::startMidiLearnId; }
+            ScopedUserPrompts inForce { *this };
+        } choosesLearn;
+
         juce::String boxTitle;
         std::vector<std::vector<int>> sent;
-
-        // Down to "Start MIDI Learn", the first item, and Return.
         later (200, [&]
         {
-            auto* window = openMenuWindow();
-            ASSERT_NE (window, nullptr);
-            window->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
-            window->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-
-            later (300, [&]
-            {
-                auto* box = openAlertWindow();
-                ASSERT_NE (box, nullptr);
-                boxTitle = box->getName();
-                sent = processBlockWith ({ juce::MidiMessage::controllerEvent (5, 20, 0) });
-                box->exitModalState (1);   // "OK, Done."
-            });
+            auto* box = openAlertWindow();
+            ASSERT_NE (box, nullptr);
+            boxTitle = box->getName();
+            sent = processBlockWith ({ juce::MidiMessage::controllerEvent (5, 20, 0) });
+            box->exitModalState (1);   // "OK, Done."
         });
 
         clickWith (*knobs[0], juce::ModifierKeys::rightButtonModifier);

@@ -34,6 +34,7 @@ struct EditorTestAccess
 
     static void tick (Editor& e)                                  { e.uiTimer->timerCallback(); }
     static void selectFirstProgramOfNewBank (Editor& e)           { e.selectFirstProgramOfNewBank(); }
+    static void showUpdateCheckResult (Editor& e)                 { e.showUpdateCheckResult(); }
 };
 
 } // namespace lorvaneq

@@ -1,11 +1,9 @@
 // The update check's outcome in the editor's dialog: a real processor asks a loopback
 // server, the dialog shows what it found, and the download page goes to a stand-in browser.
 
-#include "UpdateResultDialog.h"
-
+#include "EditorTestSupport.h"
 #include "PromptsStandIn.h"
 #include "TestSupport.h"
-#include "UiTestSupport.h"
 
 using namespace lorvaneq;
 
@@ -14,35 +12,27 @@ namespace
     using namespace uitest;
     using Reply = lorvaneq::testing::LoopbackHttpServer::Reply;
 
-    class UpdateResultDialogTest : public WindowTest
+    class UpdateResultDialogTest : public EditorWindowTest
     {
     protected:
-        void addChildren() override
-        {
-            dialog.setLayout (600, 210, 150);
-            editor.addChildComponent (dialog);
-            dialog.centreWithSize (600, 210);
-        }
-
-        void TearDown() override
-        {
-            if (dialog.isCurrentlyModal (false))
-                dialog.exitModalState (0);
-            pumpMessages();
-        }
-
         // Runs the check against a server with this reply (none: no server answers).
         void checkWith (std::optional<Reply> reply)
         {
             if (reply)
             {
                 MakerServerStandIn standIn (*reply);
-                processor.checkForUpdate();
+                processor->checkForUpdate();
             }
             else
             {
-                processor.checkForUpdate();
+                processor->checkForUpdate();
             }
+        }
+
+        void showResult()
+        {
+            Access::showUpdateCheckResult (*editor);
+            pumpMessages();
         }
 
         void answer (juce::Button& button)
@@ -51,10 +41,9 @@ namespace
             pumpMessages (50);
         }
 
-        TemporaryHome home { true };
-        LorvaneqAudioProcessor processor;
+        InnerDialog& dialog() { return Access::innerDialog (*editor); }
+
         PromptsStandIn prompts;
-        InnerDialog dialog;
     };
 }
 
@@ -81,29 +70,28 @@ TEST_F (UpdateResultDialogTest, EachOutcomeHasItsDialogAndIsShownOnce)
     {
         SCOPED_TRACE (c.name);
         checkWith (c.reply);
-        updateresult::show (processor, dialog);
-        pumpMessages();
+        showResult();
 
-        EXPECT_EQ (processor.getUpdateStatus(), lorvaneq::updateNotChecked) << "taken before the dialog shows";
-        EXPECT_TRUE (dialog.isVisible());
-        EXPECT_EQ (dialog.titleLabel.getText(), c.title);
-        EXPECT_EQ (dialog.messageLabel.getText(), c.message);
-        EXPECT_EQ (dialog.affirmativeButton.getButtonText(), c.affirmative);
-        EXPECT_EQ (dialog.negativeButton.isVisible(), c.question);
-        EXPECT_EQ (dialog.isCurrentlyModal (false), c.question);
+        EXPECT_EQ (processor->getUpdateStatus(), lorvaneq::updateNotChecked) << "taken before the dialog shows";
+        EXPECT_TRUE (dialog().isVisible());
+        EXPECT_EQ (dialog().titleLabel.getText(), c.title);
+        EXPECT_EQ (dialog().messageLabel.getText(), c.message);
+        EXPECT_EQ (dialog().affirmativeButton.getButtonText(), c.affirmative);
+        EXPECT_EQ (dialog().negativeButton.isVisible(), c.question);
+        EXPECT_EQ (dialog().isCurrentlyModal (false), c.question);
 
         if (c.question)
         {
-            EXPECT_EQ (dialog.negativeButton.getButtonText(), "No");
+            EXPECT_EQ (dialog().negativeButton.getButtonText(), "No");
         }
 
-        answer (dialog.affirmativeButton);
+        answer (dialog().affirmativeButton);
 
         // Shown once: a second call finds no outcome and shows nothing.
-        updateresult::show (processor, dialog);
+        showResult();
         pumpMessages (200);
-        EXPECT_FALSE (dialog.isVisible());
-        EXPECT_FALSE (dialog.isCurrentlyModal (false));
+        EXPECT_FALSE (dialog().isVisible());
+        EXPECT_FALSE (dialog().isCurrentlyModal (false));
     }
 }
 
@@ -112,14 +100,12 @@ TEST_F (UpdateResultDialogTest, YesOpensTheDownloadPageAndNoOpensNothing)
     const auto downloadPage = lorvaneq::makerServerUrl ("/?a=downloads&d=zip&PID=VK3N");
 
     checkWith (Reply::text (200, "2.0"));
-    updateresult::show (processor, dialog);
-    pumpMessages();
-    answer (dialog.negativeButton);
+    showResult();
+    answer (dialog().negativeButton);
     EXPECT_TRUE (prompts.pagesOpened.empty());
 
     checkWith (Reply::text (200, "2.0"));
-    updateresult::show (processor, dialog);
-    pumpMessages();
-    answer (dialog.affirmativeButton);
+    showResult();
+    answer (dialog().affirmativeButton);
     EXPECT_EQ (prompts.pagesOpened, std::vector<juce::String> { downloadPage });
 }
