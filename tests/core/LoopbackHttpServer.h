@@ -48,8 +48,8 @@ public:
     };
 
     // Answers the n-th connection with replies[n], the last one repeated.
-    explicit LoopbackHttpServer (std::vector<Reply> replies, int maxRequests = 8)
-        : replies (std::move (replies)), maxRequests (maxRequests)
+    explicit LoopbackHttpServer (std::vector<Reply> repliesInOrder, int maxConnections = 8)
+        : replies (std::move (repliesInOrder)), maxRequests (maxConnections)
     {
         unsigned short boundPort = 0;
         listener = sockets::bindLoopback (true, boundPort);
@@ -61,8 +61,8 @@ public:
         acceptor = std::thread ([this] { acceptConnections(); });
     }
 
-    explicit LoopbackHttpServer (Reply reply, int maxRequests = 8)
-        : LoopbackHttpServer (std::vector<Reply> { std::move (reply) }, maxRequests) {}
+    explicit LoopbackHttpServer (Reply reply, int maxConnections = 8)
+        : LoopbackHttpServer (std::vector<Reply> { std::move (reply) }, maxConnections) {}
 
     ~LoopbackHttpServer()
     {
