@@ -2,7 +2,8 @@
 # Builds and runs tests under the sanitizers:
 # - the engine and core tests under AddressSanitizer and UndefinedBehaviorSanitizer
 #   (among them the readers of bank, program and state files, and an instance destroyed
-#   while its update check still waits);
+#   while its update check still waits), built with clang in the fuzz build's folder,
+#   whose instrumented shared code the fuzz targets of tools/fuzz.sh then reuse;
 # - the engine and core tests under ThreadSanitizer, which watches the processor's
 #   threads (automation, rebuilds, state calls and audio blocks at once), and the test
 #   host with the modules built under it, for the same through the plug-in formats (the
@@ -12,11 +13,9 @@ cd "$(dirname "$0")/.."
 
 ./tools/install-deps.sh
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DLORVANEQ_ENGINE_ONLY=OFF -DLORVANEQ_BUILD_BENCHMARKS=OFF \
-      -DLORVANEQ_SANITIZE=address,undefined
-cmake --build build-asan -j"$(nproc)" --target lorvaneq_engine_tests lorvaneq_core_tests
-ctest --test-dir build-asan --output-on-failure -j"$(nproc)" --timeout 600
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLORVANEQ_FUZZ=ON
+cmake --build build-fuzz -j"$(nproc)" --target lorvaneq_engine_tests lorvaneq_core_tests
+ctest --test-dir build-fuzz --output-on-failure -j"$(nproc)" --timeout 600
 
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DLORVANEQ_ENGINE_ONLY=OFF -DLORVANEQ_BUILD_BENCHMARKS=OFF \
