@@ -98,10 +98,17 @@ public:
         cursor = next < wrapEnd ? next : samples.data();
     }
 
-    // A position wrapped once: position - length when it is at or beyond the length.
-    inline int wrappedOnce (int position) const noexcept
+    // The sample `steps` positions after the index, the position wrapped once: steps - length
+    // positions after it when the index plus steps is at or beyond the length.
+    inline const float* ahead (int steps) const noexcept
     {
-        return position >= length ? position - length : position;
+        return steps < wrapEnd - cursor ? cursor + steps : cursor + (steps - length);
+    }
+
+    // The sample after the one at p, the position wrapped once at the length.
+    inline const float* after (const float* p) const noexcept
+    {
+        return p + 1 < wrapEnd ? p + 1 : p + 1 - length;
     }
 
     // The sample at a position from 0 to size - 1, regardless of the index.
