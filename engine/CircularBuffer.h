@@ -100,7 +100,7 @@ public:
 
     // The sample `steps` positions after the index, the position wrapped once: steps - length
     // positions after it when the index plus steps is at or beyond the length.
-    inline const float* ahead (int steps) const noexcept
+    inline const float* ahead (std::ptrdiff_t steps) const noexcept
     {
         return steps < wrapEnd - cursor ? cursor + steps : cursor + (steps - length);
     }

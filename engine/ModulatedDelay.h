@@ -2,6 +2,8 @@
 
 #include "CircularBuffer.h"
 
+#include <cstddef>
+
 namespace lorvaneq
 {
 
@@ -36,7 +38,7 @@ public:
     inline float readModulated (float m) const noexcept
     {
         const float position = lengthF - lengthF * m;
-        const int whole = static_cast<int> (position);
+        const auto whole = static_cast<std::ptrdiff_t> (position);
         const float* const p0 = line.ahead (whole);
         const float* const p1 = line.after (p0);
         const float frac = position - static_cast<float> (whole);

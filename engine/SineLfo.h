@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 
 namespace lorvaneq
 {
@@ -58,7 +59,7 @@ private:
     inline float lookup (float angle) const noexcept
     {
         const float position = angle * tableScale;
-        const int i = static_cast<int> (position);
+        const auto i = static_cast<std::ptrdiff_t> (position);
         return steps[i] * (position - static_cast<float> (i)) + table[i];
     }
 };
