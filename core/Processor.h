@@ -225,6 +225,8 @@ public:
     // Reads a bank file and puts its program 0 in force; false changes nothing.
     bool loadBankFile (const juce::String& path);
     // Writes the bank to a file through a temporary file; true when all of it was written.
+    // When the file's folder cannot be made, returns false and changes nothing; else the
+    // unused entries and reserved bytes of the records are zeroed in memory first.
     bool saveBankFile (const juce::String& path);
     // Reads a program file into the program in force; false changes nothing.
     bool importProgramFile (const juce::String& path);

@@ -226,7 +226,9 @@ bool LorvaneqAudioProcessor::saveBankFile (const juce::String& path)
 {
     const auto file = fileAtFullPath (path);
 
-    if (file == juce::File() || file.isDirectory())
+    // First the place: a save that cannot have a file there does nothing else, not even
+    // the clean-up of the records in memory below.
+    if (file == juce::File() || file.isDirectory() || ! file.getParentDirectory().createDirectory())
         return false;
 
     auto image = std::make_unique<ProgramBank>();

@@ -29,7 +29,7 @@ bool replaceFileContent (const juce::File& target, const void* data, std::size_t
 bool writeBank (const juce::File& target, const ProgramBank& bank);
 bool writeProgram (const juce::File& target, const ProgramRecord& record);
 
-// Renames a file to "<name>.bad", or "<name>.bad (2)" and so on when that exists, so an
+// Renames a file to "<name>.bad", or "<name>.bad(2)" and so on when that exists, so an
 // earlier one is never overwritten. Returns the new file, or File() when the rename failed.
 juce::File moveAside (const juce::File& file);
 

@@ -20,6 +20,19 @@ namespace
     }
 }
 
+// A value from a file, limited to its row's range so that it keeps the meaning its
+// reader gives it: the two switches read "above 0" and are clamped, while "Receive MIDI
+// Program" reads "not 0", so any value but 0 (a hand-edited -1, say) stays on.
+std::int32_t limitedToRow (int index, int value) noexcept
+{
+    const auto& row = settingDefinitions[index];
+
+    if (index == receiveMidiProgramSetting)
+        return value != 0 ? row.maxValue : row.minValue;
+
+    return juce::jlimit (row.minValue, row.maxValue, value);
+}
+
 SettingValues defaultSettingValues() noexcept
 {
     SettingValues values {};
@@ -42,8 +55,7 @@ SettingValues readSettingsFile (const juce::String& path)
         if (index < 0)
             continue;
 
-        const auto& row = settingDefinitions[index];
-        values[(size_t) index] = juce::jlimit (row.minValue, row.maxValue, setting->getIntAttribute ("Value", 0));
+        values[(size_t) index] = limitedToRow (index, setting->getIntAttribute ("Value", 0));
     }
 
     return values;

@@ -2,6 +2,8 @@
 
 #include "MakerServer.h"
 
+#include <limits>
+
 namespace lorvaneq
 {
 
@@ -66,13 +68,22 @@ juce::String updateCheckAddress()
     return makerServerUrl (juce::String ("/verifyversion.asp?PID=") + makerProductId);
 }
 
+juce::String replyBodyText (const std::string& body)
+{
+    if (body.empty() || body.size() > (size_t) std::numeric_limits<int>::max())
+        return {};
+
+    return juce::String::createStringFromData (body.data(), (int) body.size());
+}
+
 juce::String versionFromReply (const HttpReply& reply)
 {
     if (! reply.completed || reply.statusCode != 200)
         return {};
 
-    auto first = reply.body.begin();
-    auto last = reply.body.end();
+    const auto text = replyBodyText (reply.body).toStdString();
+    auto first = text.begin();
+    auto last = text.end();
 
     while (first != last && isAsciiWhiteSpace (*first))
         ++first;

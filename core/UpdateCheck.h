@@ -36,9 +36,16 @@ bool recordUpdateCheckDate (const juce::File& stampFile, const juce::String& tod
 // The address the check asks: the maker's server, "/verifyversion.asp?PID=VK3N".
 juce::String updateCheckAddress();
 
-// The version number a reply names: its body with surrounding white space
-// trimmed, when the request completed with status 200 and that text is digits
-// separated by dots (at most 32 characters). Empty for anything else.
+// A reply body as text, decoded the way the framework reads a text stream: UTF-16
+// when it starts with a UTF-16 byte-order mark (either byte order), otherwise UTF-8
+// with a leading UTF-8 byte-order mark dropped (bytes that are not UTF-8 read as
+// Windows-1252). Shared by every platform's request.
+juce::String replyBodyText (const std::string& body);
+
+// The version number a reply names: its body as text (replyBodyText) with
+// surrounding white space trimmed, when the request completed with status 200 and
+// that text is digits separated by dots (at most 32 characters). Empty for
+// anything else.
 juce::String versionFromReply (const HttpReply&);
 
 // The outcome for `latestVersion` (empty = no answer) against `ownVersion`,

@@ -5,8 +5,8 @@
 namespace lorvaneq
 {
 
-FilmstripButton::FilmstripButton (const juce::String& componentName)
-    : juce::Button (componentName)
+FilmstripButton::FilmstripButton (const juce::String& buttonName)
+    : juce::Button (buttonName)
 {
 }
 

@@ -14,7 +14,7 @@ namespace lorvaneq
 class FilmstripButton : public juce::Button
 {
 public:
-    explicit FilmstripButton (const juce::String& componentName = {});
+    explicit FilmstripButton (const juce::String& buttonName = {});
     ~FilmstripButton() override;
 
     // Takes a strip of two frames. A null image leaves the button without frames: it

@@ -5,8 +5,8 @@
 namespace lorvaneq
 {
 
-FilmstripSlider::FilmstripSlider (const juce::String& componentName)
-    : juce::Slider (componentName)
+FilmstripSlider::FilmstripSlider (const juce::String& sliderName)
+    : juce::Slider (sliderName)
 {
 }
 

@@ -14,7 +14,7 @@ namespace lorvaneq
 class FilmstripSlider : public juce::Slider
 {
 public:
-    explicit FilmstripSlider (const juce::String& componentName = {});
+    explicit FilmstripSlider (const juce::String& sliderName = {});
     ~FilmstripSlider() override;
 
     // Takes the strip and the number of frames it stacks (1 or more). A null image

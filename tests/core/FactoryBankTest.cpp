@@ -55,7 +55,9 @@ TEST (FactoryBank, EveryRecordIsWellFormed)
             EXPECT_LE (entry.value, maxValue);
             // Storing the knob position again must give back the same integer value.
             if (n < numFactoryPrograms)
+            {
                 EXPECT_EQ (static_cast<int> (static_cast<float> (maxValue) * entry.normalisedValue), entry.value);
+            }
         }
 
         EXPECT_EQ (record.entries[19].value, 1) << "every factory program runs both engines in parallel";

@@ -53,8 +53,8 @@ public:
     };
 
     // Answers the n-th connection with replies[n], the last one repeated.
-    explicit LoopbackHttpServer (std::vector<Reply> replies, int maxRequests = 8)
-        : replies (std::move (replies)), maxRequests (maxRequests)
+    explicit LoopbackHttpServer (std::vector<Reply> repliesInOrder, int maxConnections = 8)
+        : replies (std::move (repliesInOrder)), maxRequests (maxConnections)
     {
         listener = ::socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address {};
@@ -73,8 +73,8 @@ public:
         acceptor = std::thread ([this] { acceptConnections(); });
     }
 
-    explicit LoopbackHttpServer (Reply reply, int maxRequests = 8)
-        : LoopbackHttpServer (std::vector<Reply> { std::move (reply) }, maxRequests) {}
+    explicit LoopbackHttpServer (Reply reply, int maxConnections = 8)
+        : LoopbackHttpServer (std::vector<Reply> { std::move (reply) }, maxConnections) {}
 
     ~LoopbackHttpServer()
     {

@@ -123,7 +123,9 @@ TEST_F (ProcessorTest, HandsTheTruncatedIntegerValueOnAndDropsValuesOutOfRange)
 
         EXPECT_EQ (pendingValue (*processor, index), c.pending) << c.id << " set to " << c.value;
         if (! std::isnan (c.value))
+        {
             EXPECT_EQ (processor->getWejParameter (index).getValue(), c.value) << "the value is stored unclamped";
+        }
     }
 }
 

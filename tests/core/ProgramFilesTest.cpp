@@ -162,6 +162,8 @@ TEST (ProgramFiles, MovingAsideNeverOverwritesAnEarlierCopy)
     }
 
     EXPECT_EQ (temp.file ("LorvaneQ_DefaultBank.QZRBank.bad").loadFileAsString(), "first");
+    EXPECT_EQ (temp.file ("LorvaneQ_DefaultBank.QZRBank.bad(2)").loadFileAsString(), "second");
+    EXPECT_EQ (temp.file ("LorvaneQ_DefaultBank.QZRBank.bad(3)").loadFileAsString(), "third");
     EXPECT_EQ (temp.names().size(), 3);
     EXPECT_EQ (moveAside (bankFile), juce::File()) << "nothing to move";
 }

@@ -22,7 +22,7 @@ static bool allZero (const void* data, std::size_t size)
 TEST (ProgramRecord, ConstructsToZeroBytes)
 {
     ProgramRecord record;
-    std::memset (&record, 0xa5, sizeof (record));
+    std::memset (static_cast<void*> (&record), 0xa5, sizeof (record));
     new (&record) ProgramRecord();
     EXPECT_TRUE (allZero (&record, sizeof (record)));
     EXPECT_FALSE (hasMagic (record));

@@ -391,6 +391,39 @@ TEST_F (ProgramsTest, ResettingAndRestoringTheWholeBank)
     EXPECT_FALSE (processor->saveBankFile (home.folder.getFullPathName()));
 }
 
+TEST_F (ProgramsTest, ASaveThatCannotMakeItsFileLeavesTheBankInMemoryAlone)
+{
+    // A bank whose records carry bytes in their unused entries and reserved tails.
+    auto bank = std::make_unique<ProgramBank>();
+    makeFactoryBank (*bank);
+    for (auto& record : bank->records)
+    {
+        writeText (record.entries[30].id, "Spr_LoP");
+        record.reserved[7] = 0x5a;
+    }
+    const auto file = home.folder.getChildFile ("Untidy.QZRBank");
+    ASSERT_TRUE (writeBank (file, *bank));
+    ASSERT_TRUE (processor->loadBankFile (file.getFullPathName()));
+    const auto before = snapshot (ProcessorTestAccess::bank (*processor));
+
+    // The parent is a regular file: no folder, so no file, can be made there.
+    const auto plain = home.folder.getChildFile ("plain.txt");
+    writeTextFile (plain, "not a folder");
+    EXPECT_FALSE (processor->saveBankFile (plain.getChildFile ("Bank.QZRBank").getFullPathName()));
+    EXPECT_EQ (snapshot (ProcessorTestAccess::bank (*processor)), before);
+    EXPECT_EQ (plain.loadFileAsString(), "not a folder");
+
+    // A save that can write tidies the records as it writes them.
+    const auto tidy = home.folder.getChildFile ("Tidy.QZRBank");
+    ASSERT_TRUE (processor->saveBankFile (tidy.getFullPathName()));
+    for (auto& record : bank->records)
+        clearUnusedFields (record);
+    EXPECT_EQ (snapshot (ProcessorTestAccess::bank (*processor)), snapshot (*bank));
+    const auto written = readBank (tidy);
+    ASSERT_NE (written, nullptr);
+    EXPECT_EQ (snapshot (*written), snapshot (*bank));
+}
+
 TEST_F (ProgramsTest, RecordsAreNeverSeenHalfWritten)
 {
     // Two banks whose every record is uniform: all values and the name say which bank.

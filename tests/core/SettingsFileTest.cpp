@@ -84,6 +84,8 @@ TEST_F (SettingsTest, WhatAFileGives)
         { "Value in another case", settingsWith ("<SETTING ID=\"glb_svu\" value=\"1\"/>"), { 1, 0, 0 } },
         { "Value not a number", settingsWith ("<SETTING ID=\"glb_stt\" Value=\"yes\"/>"), { 0, 1, 0 } },
         { "values beyond the range", settingsWith ("<SETTING ID=\"glb_stt\" Value=\"7\"/><SETTING ID=\"glb_svu\" Value=\"-3\"/><SETTING ID=\"glb_rpc\" Value=\"99999999999\"/>"), { 1, 0, 1 } },
+        // "Receive MIDI Program" is on for any value but 0; the two switches for values above 0.
+        { "negative values", settingsWith ("<SETTING ID=\"glb_stt\" Value=\"-1\"/><SETTING ID=\"glb_svu\" Value=\"-1\"/><SETTING ID=\"glb_rpc\" Value=\"-1\"/>"), { 0, 0, 1 } },
         { "leading digits", settingsWith ("<SETTING ID=\"glb_rpc\" Value=\" 1 and more\"/>"), { 1, 1, 1 } },
         { "byte order mark", "\xEF\xBB\xBF" + settingsWith ("<SETTING ID=\"glb_rpc\" Value=\"1\"/>"), { 1, 1, 1 } },
         { "another root", "<QZRMIDIMAP><SETTING ID=\"glb_rpc\" Value=\"1\"/></QZRMIDIMAP>", { 1, 1, 0 } },
@@ -103,6 +105,19 @@ TEST_F (SettingsTest, WhatAFileGives)
         EXPECT_EQ (settingsOf (*processor), c.values);
         EXPECT_EQ (settingsFile().getSize(), (juce::int64) c.bytes.size()) << "loading leaves the file alone";
     }
+}
+
+TEST_F (SettingsTest, AHandEditedMinusOneKeepsProgramChangesOnAndIsWrittenBackOn)
+{
+    constructOver (settingsWith ("<SETTING ID=\"glb_rpc\" Value=\"-1\"/>"));
+    EXPECT_EQ (processor->getGlobalSetting (receiveMidiProgramSetting), 1);
+
+    prepare (44100.0);
+    processMidi ({ juce::MidiMessage::programChange (1, 9) });
+    EXPECT_EQ (processor->getCurrentProgram(), 9);
+
+    processor.reset();
+    EXPECT_TRUE (settingsFile().loadFileAsString().contains ("ID=\"glb_rpc\" Value=\"1\"")) << settingsFile().loadFileAsString();
 }
 
 TEST_F (SettingsTest, AFileThatCannotBeWrittenIsLeftAlone)

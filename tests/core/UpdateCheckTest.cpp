@@ -94,6 +94,9 @@ TEST (UpdateCheckRequest, AsksForTheProductAndJudgesTheAnswerInNaturalOrder)
         { "0.9", updateUpToDate, "You're up to date.\nVersion: 0.9" },
         { " \r\n1.0.3\r\n\t", updateAvailable, "A new update is available (version: 1.0.3)." },
         { "1.0.2\n", updateUpToDate, "You're up to date.\nVersion: 1.0.2" },
+        // A page saved with a byte-order mark: the text is read past it.
+        { "\xef\xbb\xbf" "1.0.3", updateAvailable, "A new update is available (version: 1.0.3)." },
+        { "\xef\xbb\xbf" "1.0.2\r\n", updateUpToDate, "You're up to date.\nVersion: 1.0.2" },
     };
 
     for (const auto& c : cases)
@@ -105,6 +108,30 @@ TEST (UpdateCheckRequest, AsksForTheProductAndJudgesTheAnswerInNaturalOrder)
         EXPECT_EQ (result.message, juce::String (c.message)) << c.body;
         EXPECT_EQ (s.server.targets(), std::vector<std::string> { "/verifyversion.asp?PID=VK3N" });
     }
+}
+
+TEST (UpdateCheckRequest, ABodyIsReadAsTextTheWayTheFrameworkReadsIt)
+{
+    const auto utf16le = [] (const std::string& ascii) { std::string out ("\xff\xfe"); for (char c : ascii) { out += c; out += '\0'; } return out; };
+    const auto utf16be = [] (const std::string& ascii) { std::string out ("\xfe\xff"); for (char c : ascii) { out += '\0'; out += c; } return out; };
+
+    const struct { const char* what; std::string body; const char* version; } cases[] = {
+        { "UTF-8", "1.0.3", "1.0.3" },
+        { "UTF-8 with its byte-order mark", "\xef\xbb\xbf" "1.0.3", "1.0.3" },
+        { "UTF-8 mark, then white space", "\xef\xbb\xbf" " 1.0.3\r\n", "1.0.3" },
+        { "UTF-16, little-endian mark", utf16le ("1.0.3\r\n"), "1.0.3" },
+        { "UTF-16, big-endian mark", utf16be ("1.0.3"), "1.0.3" },
+        { "a byte-order mark alone", "\xef\xbb\xbf", "" },
+        { "two byte-order marks", "\xef\xbb\xbf\xef\xbb\xbf" "1.0.3", "" },
+        { "not UTF-8", "1.0.3\xe9", "" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (versionFromReply ({ true, 200, c.body }), juce::String (c.version)) << c.what;
+
+    // The same through the request: a UTF-16 page from the server.
+    MakerServerStandIn s (Reply::text (200, utf16le ("1.1")), 1);
+    EXPECT_EQ (requestUpdateCheck (ownVersion).status, updateAvailable);
 }
 
 TEST (UpdateCheckRequest, RepliesThatNameNoVersionGiveNoAnswer)

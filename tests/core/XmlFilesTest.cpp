@@ -23,7 +23,9 @@ TEST (XmlFiles, NestingIsCountedAsTheParserWouldRecurse)
     {
         EXPECT_TRUE (xmlSafeToParse (c.text, c.depth)) << c.text;
         if (c.depth > 0)
+        {
             EXPECT_FALSE (xmlSafeToParse (c.text, c.depth - 1)) << c.text;
+        }
     }
 }
 
@@ -48,7 +50,9 @@ TEST (XmlFiles, TextsThatWouldHangOrMisleadTheParserAreRefused)
     {
         EXPECT_EQ (xmlSafeToParse (c.text), c.safe) << c.text;
         if (! c.safe)
+        {
             EXPECT_EQ (parseXmlText (c.text), nullptr) << c.text;
+        }
     }
 }
 

@@ -67,7 +67,9 @@ TEST_P (HostedPluginTest, ShowsTheTwentyParametersWithTheirDefaults)
     // controllers) after them.
     ASSERT_GE (hosted.size(), 20);
     if (juce::String (GetParam().formatName) == "VST")
+    {
         EXPECT_EQ (hosted.size(), 20);
+    }
 
     for (int i = 0; i < 20; ++i)
     {
@@ -75,7 +77,9 @@ TEST_P (HostedPluginTest, ShowsTheTwentyParametersWithTheirDefaults)
         EXPECT_EQ (hosted[i]->getName (128), parameterNames[i]);
         EXPECT_NEAR (hosted[i]->getValue(), expected, 1.0e-6f) << parameterNames[i];
         if (GetParam().reportsDefaults)
+        {
             EXPECT_NEAR (hosted[i]->getDefaultValue(), expected, 1.0e-6f) << parameterNames[i];
+        }
     }
 }
 

@@ -65,7 +65,7 @@ bool sameFrames (const juce::Image& a, const juce::Image& b)
 
 float brightness (juce::Colour colour)
 {
-    return (colour.getRed() + colour.getGreen() + colour.getBlue()) / 3.0f;
+    return (float) (colour.getRed() + colour.getGreen() + colour.getBlue()) / 3.0f;
 }
 
 class PanelImages : public ::testing::TestWithParam<EmbeddedImage> {};
@@ -88,9 +88,9 @@ TEST_P (PanelImages, DecodeToTheSizeFramesAndTransparencyTheControlsExpect)
 }
 
 INSTANTIATE_TEST_SUITE_P (Embedded, PanelImages, ::testing::ValuesIn (embeddedImages),
-                          [] (const auto& info)
+                          [] (const auto& testInfo)
                           {
-                              return juce::String (info.param.name).replaceCharacter ('.', '_').toStdString();
+                              return juce::String (testInfo.param.name).replaceCharacter ('.', '_').toStdString();
                           });
 
 // The knob caps are transparent around the cap, and the pointer (the brightest pixels)

@@ -6,6 +6,8 @@
 #include "EditorTestSupport.h"
 #include "PromptsStandIn.h"
 
+using namespace lorvaneq;
+
 namespace
 {
     using namespace uitest;

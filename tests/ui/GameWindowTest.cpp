@@ -90,7 +90,9 @@ TEST_F (GameWindowTest, KeysPlayTheGameAndModifiedKeysAreUsedUp)
     const auto piece = game.getState().currentPiece;
     pressKey (*window, juce::KeyPress (juce::KeyPress::upKey));
     if (pieceTable[static_cast<std::size_t> (piece)].maxRotation > 0)
+    {
         EXPECT_NE (game.getState().rotation, rotation);
+    }
 
     // The frames run: the piece steps down, and down makes it fall fast.
     ASSERT_TRUE (pumpMessagesUntil ([&] { return game.getState().row >= 0; }));

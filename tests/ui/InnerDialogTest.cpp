@@ -142,7 +142,7 @@ namespace
 
     INSTANTIATE_TEST_SUITE_P (Buttons, InnerDialogQuestion,
                               ::testing::Values (AnswerCase { "affirmative", 1 }, AnswerCase { "negative", 0 }),
-                              [] (const auto& info) { return std::string (info.param.button); });
+                              [] (const auto& testInfo) { return std::string (testInfo.param.button); });
 
     TEST_F (InnerDialogTest, QuestionAfterANoticeBringsBothButtonsBack)
     {

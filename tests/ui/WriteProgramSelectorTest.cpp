@@ -125,7 +125,7 @@ namespace
                            ChoiceCase { "WriteTheLastSlot",          0, 128, true, 127 },
                            ChoiceCase { "WriteWithNothingSelected",  3, -1, true,  -1 },
                            ChoiceCase { "Cancel",                    3,  6, false, -1 }),
-        [] (const auto& info) { return std::string (info.param.what); });
+        [] (const auto& testInfo) { return std::string (testInfo.param.what); });
 
     TEST_F (WriteProgramSelectorTest, OtherButtonsChangeNothing)
     {

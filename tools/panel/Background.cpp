@@ -15,6 +15,7 @@ namespace
     const Rectangle<float> routingFrame { 348.0f, 295.0f, 190.0f, 130.0f };
     const Rectangle<float> hitFrame { 544.0f, 295.0f, 248.0f, 130.0f };
     const Rectangle<float> displayWindow { 300.0f, 3.0f, 324.0f, 44.0f };
+    const float bottomRowTitleDrop = 2.0f;
 
     void fillPanel (juce::Graphics& g)
     {
@@ -30,15 +31,22 @@ namespace
         g.fillRect (0, 52, panelWidth, 1);
     }
 
-    void drawFrame (juce::Graphics& g, Rectangle<float> frame, juce::Colour accent)
+    void drawFrame (juce::Graphics& g, Rectangle<float> frame)
     {
         g.setGradientFill ({ colours::frameFill.brighter (0.04f), 0.0f, frame.getY(),
                              colours::frameFill.darker (0.08f), 0.0f, frame.getBottom(), false });
         g.fillRoundedRectangle (frame, 8.0f);
         g.setColour (colours::frameLine);
         g.drawRoundedRectangle (frame.reduced (0.5f), 8.0f, 1.0f);
+    }
 
-        // The section's colour runs faintly along the top edge, fading to the right.
+    // A framed section with its title at the top left, titleDrop pixels below the frame's
+    // top edge. The section's colour runs faintly along the top edge from the title,
+    // fading to the right.
+    void drawSection (juce::Graphics& g, Rectangle<float> frame, const juce::String& title, juce::Colour accent, float titleDrop)
+    {
+        drawFrame (g, frame);
+
         juce::Path top;
         top.addRoundedRectangle (frame.getX(), frame.getY(), frame.getWidth(), 16.0f, 8.0f, 8.0f, true, true, false, false);
         g.saveState();
@@ -46,10 +54,8 @@ namespace
         g.setGradientFill ({ accent.withAlpha (0.55f), frame.getX(), 0.0f, accent.withAlpha (0.0f), frame.getX() + juce::jmin (frame.getWidth(), 420.0f), 0.0f, false });
         g.drawRoundedRectangle (frame.reduced (0.5f), 8.0f, 1.0f);
         g.restoreState();
-    }
 
-    void drawSectionTitle (juce::Graphics& g, const juce::String& title, juce::Point<float> topLeft, juce::Colour accent)
-    {
+        const auto topLeft = frame.getTopLeft().translated (10.0f, titleDrop);
         g.setColour (accent);
         g.fillRoundedRectangle (topLeft.x, topLeft.y + 2.0f, 3.0f, 10.0f, 1.5f);
         drawCaption (g, title, { topLeft.x + 8.0f, topLeft.y, 120.0f, 14.0f },
@@ -239,16 +245,15 @@ juce::Image drawBackground()
     drawMakerLogo (g);
     drawDisplayWindow (g);
 
-    drawFrame (g, springFrame, colours::spring);
-    drawFrame (g, digitalFrame, colours::digital);
-    drawFrame (g, levelsFrame, colours::neutral);
-    drawFrame (g, routingFrame, colours::neutral);
-    drawFrame (g, hitFrame, colours::spring);
-
-    drawSectionTitle (g, "SPRING", { springFrame.getX() + 10.0f, springFrame.getY() + 6.0f }, colours::spring);
-    drawSectionTitle (g, "DIGITAL", { digitalFrame.getX() + 10.0f, digitalFrame.getY() + 6.0f }, colours::digital);
-    drawSectionTitle (g, "LEVELS", { levelsFrame.getX() + 10.0f, levelsFrame.getY() + 6.0f }, colours::neutral);
-    drawSectionTitle (g, "ROUTING", { routingFrame.getX() + 10.0f, routingFrame.getY() + 4.0f }, colours::neutral);
+    drawSection (g, springFrame, "SPRING", colours::spring, 6.0f);
+    drawSection (g, digitalFrame, "DIGITAL", colours::digital, 6.0f);
+    // The bottom row's titles sit higher, clear of the meter slots and the routing
+    // key's recess just below them.
+    drawSection (g, levelsFrame, "LEVELS", colours::neutral, bottomRowTitleDrop);
+    drawSection (g, routingFrame, "ROUTING", colours::neutral, bottomRowTitleDrop);
+    // The hit pad's frame has no title (the pad says what it is), so no section colour
+    // either: a coloured corner with nothing to lead into reads as a stray mark.
+    drawFrame (g, hitFrame);
 
     for (const auto& place : knobPlaces)
         drawKnobBody (g, place);

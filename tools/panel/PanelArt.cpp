@@ -98,9 +98,14 @@ juce::Point<float> ledCentre (int led)
 void drawCaption (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area,
                   juce::Font font, juce::Colour colour, juce::Justification justification)
 {
+    // Extra kerning (tracking) also follows the last letter, which would push centred
+    // text half of it, and right-aligned text all of it, to the left of where it belongs.
+    // Lending the area that much room on the right puts the letters themselves in place.
+    const auto trailingTracking = font.getExtraKerningFactor() * font.getHeight();
+
     g.setFont (font);
     g.setColour (colour);
-    g.drawText (text, area, justification, false);
+    g.drawText (text, area.withTrimmedRight (-trailingTracking), justification, false);
 }
 
 void drawSpringCoil (juce::Graphics& g, juce::Rectangle<float> area, int turns, float thickness,
