@@ -190,21 +190,32 @@ void LorvaneqAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
         auto* left = buffer.getWritePointer (0);
         auto* right = buffer.getWritePointer (1);
 
+        // The hold state lives in locals for the loop, so that the compiler keeps it in
+        // registers across the frames rather than reloading it around every engine call.
+        auto counter = holdCounter;
+        auto heldL = heldLeft;
+        auto heldR = heldRight;
+        const auto count = holdCount;
+
         for (int i = 0; i < numSamples; ++i)
         {
-            if (holdCounter == 0)
+            if (counter == 0)
             {
-                heldLeft = left[i];
-                heldRight = right[i];
-                processStereoFrame (heldLeft, heldRight);
+                heldL = left[i];
+                heldR = right[i];
+                processStereoFrame (heldL, heldR);
             }
 
-            if (++holdCounter > holdCount)
-                holdCounter = 0;
+            if (++counter > count)
+                counter = 0;
 
-            left[i] = heldLeft;
-            right[i] = heldRight;
+            left[i] = heldL;
+            right[i] = heldR;
         }
+
+        holdCounter = counter;
+        heldLeft = heldL;
+        heldRight = heldR;
     }
 
     publishMeterLevels();

@@ -11,14 +11,41 @@ namespace lorvaneq
 // wraps (at most the block's size) and the index, the line's current read and write
 // position. The per-sample operations never allocate and keep every access inside the
 // block; only reserve() and resize() allocate.
+//
+// The index is kept as a pointer to its sample and the wrap point as a pointer too, so a
+// step reads, writes and advances without index arithmetic: the sample is at the cursor,
+// and advancing is an increment and one comparison whose wrap branch is rarely taken.
 class CircularBuffer
 {
 public:
+    CircularBuffer() noexcept = default;
+
+    // A copy has its own block with the same samples, length and index.
+    CircularBuffer (const CircularBuffer& other)
+        : samples (other.samples), length (other.length)
+    {
+        place (other.getIndex());
+    }
+
+    CircularBuffer& operator= (const CircularBuffer& other)
+    {
+        if (this != &other)
+        {
+            const int otherIndex = other.getIndex();
+            samples = other.samples;
+            length = other.length;
+            place (otherIndex);
+        }
+        return *this;
+    }
+
     // Makes room for up to `capacity` samples, so that later resizes within it never allocate.
     // Not for the audio thread.
     void reserve (int capacity)
     {
+        const int current = getIndex();
         samples.reserve (static_cast<std::size_t> (std::max (capacity, 0)));
+        place (current);
     }
 
     // Holds exactly `size` samples (at least one), all silent, wraps at `wrapLength` (at least
@@ -28,7 +55,7 @@ public:
         const int count = std::max (size, 1);
         samples.assign (static_cast<std::size_t> (count), 0.0f);
         length = std::clamp (wrapLength, 1, count);
-        index = 0;
+        place (0);
     }
 
     // The index wraps at n from now on (at most the size; a length below one wraps it to 0
@@ -37,6 +64,7 @@ public:
     void setLength (int n) noexcept
     {
         length = std::min (n, getSize());
+        wrapEnd = samples.data() + std::max (length, 0);
     }
 
     // Silences every sample; the index stays.
@@ -48,32 +76,39 @@ public:
     // Moves the index back to the start.
     void rewind() noexcept
     {
-        index = 0;
+        cursor = samples.data();
     }
 
     // The sample at the index.
     inline float read() const noexcept
     {
-        return samples[static_cast<std::size_t> (index)];
+        return *cursor;
     }
 
     // Replaces the sample at the index.
     inline void write (float x) noexcept
     {
-        samples[static_cast<std::size_t> (index)] = x;
+        *cursor = x;
     }
 
     // Moves the index one step: it becomes 0 when it reaches or passes the length.
     inline void advance() noexcept
     {
-        const int next = index + 1;
-        index = next < length ? next : 0;
+        float* const next = cursor + 1;
+        cursor = next < wrapEnd ? next : samples.data();
     }
 
-    // A position wrapped once: position - length when it is at or beyond the length.
-    inline int wrappedOnce (int position) const noexcept
+    // The sample `steps` positions after the index, the position wrapped once: steps - length
+    // positions after it when the index plus steps is at or beyond the length.
+    inline const float* ahead (std::ptrdiff_t steps) const noexcept
     {
-        return position >= length ? position - length : position;
+        return steps < wrapEnd - cursor ? cursor + steps : cursor + (steps - length);
+    }
+
+    // The sample after the one at p, the position wrapped once at the length.
+    inline const float* after (const float* p) const noexcept
+    {
+        return p + 1 < wrapEnd ? p + 1 : p + 1 - length;
     }
 
     // The sample at a position from 0 to size - 1, regardless of the index.
@@ -83,7 +118,7 @@ public:
     }
 
     int getLength() const noexcept { return length; }
-    int getIndex() const noexcept { return index; }
+    int getIndex() const noexcept { return static_cast<int> (cursor - samples.data()); }
     int getSize() const noexcept { return static_cast<int> (samples.size()); }
 
     // How many samples the block can hold without allocating, and where it is (for tests).
@@ -91,9 +126,17 @@ public:
     const float* getData() const noexcept { return samples.data(); }
 
 private:
+    // Points the cursor at `index` and the wrap point at the length, in the current block.
+    void place (int index) noexcept
+    {
+        cursor = samples.data() + index;
+        wrapEnd = samples.data() + std::clamp (length, 0, getSize());
+    }
+
+    float* cursor = nullptr;  // the sample at the index
+    float* wrapEnd = nullptr; // one past the last position in use: the index wraps here
     std::vector<float> samples;
     int length = 1;
-    int index = 0;
 };
 
 } // namespace lorvaneq

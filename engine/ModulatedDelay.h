@@ -2,6 +2,8 @@
 
 #include "CircularBuffer.h"
 
+#include <cstddef>
+
 namespace lorvaneq
 {
 
@@ -16,6 +18,7 @@ public:
     {
         const int length = n < 1 ? 1 : n;
         line.resize (length + guard, length);
+        lengthF = static_cast<float> (line.getLength());
     }
 
     // Writes x at the index, then advances it.
@@ -34,13 +37,12 @@ public:
     // Reads (1 - m) lengths after the index, circularly, interpolating linearly. 0 <= m <= 1.
     inline float readModulated (float m) const noexcept
     {
-        const float lengthF = static_cast<float> (line.getLength());
         const float position = lengthF - lengthF * m;
-        const int whole = static_cast<int> (position);
-        const int p0 = line.wrappedOnce (line.getIndex() + whole);
-        const int p1 = line.wrappedOnce (p0 + 1);
+        const auto whole = static_cast<std::ptrdiff_t> (position);
+        const float* const p0 = line.ahead (whole);
+        const float* const p1 = line.after (p0);
         const float frac = position - static_cast<float> (whole);
-        return (line.sampleAt (p1) - line.sampleAt (p0)) * frac + line.sampleAt (p0);
+        return (*p1 - *p0) * frac + *p0;
     }
 
     // Silences every sample; the index stays.
@@ -58,6 +60,8 @@ public:
 
 private:
     CircularBuffer line;
+    float lengthF = 1.0f; // the length as a float, for the read position
+
 };
 
 } // namespace lorvaneq

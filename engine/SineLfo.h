@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 
 namespace lorvaneq
 {
@@ -18,6 +19,7 @@ public:
     float phase = 0.0f;                   // radians, 0 .. 2*pi
     float phaseIncrement = 0.0f;          // radians per sample; set by the owner
     float table[514];                     // 512 entries and two guard copies of entry 0
+    float steps[513];                     // table[i + 1] - table[i], the rise to the next entry
 
     // Builds the table for the given offset and depth.
     SineLfo (float sampleRate, float offset, float depth)
@@ -31,6 +33,8 @@ public:
         }
         table[512] = table[0];
         table[513] = table[0];
+        for (int i = 0; i < 513; ++i)
+            steps[i] = table[i + 1] - table[i];
     }
 
     // Advances the phase one sample and returns the value there.
@@ -55,8 +59,8 @@ private:
     inline float lookup (float angle) const noexcept
     {
         const float position = angle * tableScale;
-        const int i = static_cast<int> (position);
-        return (table[i + 1] - table[i]) * (position - static_cast<float> (i)) + table[i];
+        const auto i = static_cast<std::ptrdiff_t> (position);
+        return steps[i] * (position - static_cast<float> (i)) + table[i];
     }
 };
 

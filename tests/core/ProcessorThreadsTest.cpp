@@ -4,6 +4,7 @@
 // ThreadSanitizer (tools/sanitize.sh) it must report nothing; in every build the sound
 // must stay finite and the last values set must be in force.
 
+#include "RepeatingThread.h"
 #include "TestSupport.h"
 
 #include <atomic>
@@ -20,53 +21,33 @@ namespace
     {
     public:
         AudioThread (LorvaneqAudioProcessor& processorToRun, int blockSize)
-            : thread ([this, &processorToRun, blockSize] { run (processorToRun, blockSize); })
+            : block (2, blockSize), thread ([this, &processorToRun] { runBlock (processorToRun); })
         {
         }
 
-        ~AudioThread() { stopAndJoin(); }
-
-        void stopAndJoin()
-        {
-            stop = true;
-            if (thread.joinable())
-                thread.join();
-        }
-
-        // Returns once the thread has run count more blocks.
-        void waitForBlocks (int count) const
-        {
-            const int target = blocks.load() + count;
-            while (blocks.load() < target)
-                std::this_thread::yield();
-        }
+        void stopAndJoin()                     { thread.stopAndJoin(); }
+        void waitForBlocks (int count) const   { thread.waitForRounds (count); }
 
         std::atomic<bool> soundWasFinite { true };
-        std::atomic<int> blocks { 0 };
 
     private:
-        void run (LorvaneqAudioProcessor& processor, int blockSize)
+        void runBlock (LorvaneqAudioProcessor& processor)
         {
-            juce::AudioBuffer<float> block (2, blockSize);
-            juce::MidiBuffer midi;
-            juce::uint32 seed = 1;
-            while (! stop.load())
+            fillWithNoise (block, seed++);
             {
-                fillWithNoise (block, seed++);
-                {
-                    const juce::ScopedLock lock (processor.getCallbackLock());
-                    processor.processBlock (block, midi);
-                }
-                for (int channel = 0; channel < 2; ++channel)
-                    for (int i = 0; i < block.getNumSamples(); ++i)
-                        if (! std::isfinite (block.getSample (channel, i)))
-                            soundWasFinite = false;
-                ++blocks;
+                const juce::ScopedLock lock (processor.getCallbackLock());
+                processor.processBlock (block, midi);
             }
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < block.getNumSamples(); ++i)
+                    if (! std::isfinite (block.getSample (channel, i)))
+                        soundWasFinite = false;
         }
 
-        std::atomic<bool> stop { false };
-        std::thread thread;   // last: it starts once the members above exist
+        juce::AudioBuffer<float> block;
+        juce::MidiBuffer midi;
+        juce::uint32 seed = 1;
+        RepeatingThread thread;   // last: it starts once the members above exist
     };
 }
 

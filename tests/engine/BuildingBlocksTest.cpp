@@ -1,5 +1,6 @@
 #include "AllpassDelay.h"
 #include "ChamberlinFilter.h"
+#include "CircularBuffer.h"
 #include "DampingFilter.h"
 #include "GainSmoother.h"
 #include "Lanes.h"
@@ -49,6 +50,41 @@ TEST (AllpassDelay, PlainDelayReadsTheSampleWrittenOneLengthAgo)
     }
     EXPECT_EQ (out[5], 1.0f);
     EXPECT_EQ (out[11], 7.0f);
+}
+
+TEST (CircularBuffer, ACopyOrAssignmentKeepsItsOwnBlockAtTheSameIndex)
+{
+    CircularBuffer line;
+    line.resize (8, 5);
+    for (int i = 0; i < 7; ++i)
+    {
+        line.write ((float) (i + 1));
+        line.advance();
+    }
+    ASSERT_EQ (line.getIndex(), 2);
+
+    CircularBuffer copy (line);
+    CircularBuffer assigned;
+    assigned.resize (3, 3);
+    assigned = line;
+    for (auto* other : { &copy, &assigned })
+    {
+        EXPECT_NE (other->getData(), line.getData());
+        EXPECT_EQ (other->getIndex(), 2);
+        EXPECT_EQ (other->getLength(), 5);
+        EXPECT_EQ (other->read(), 3.0f);
+
+        // Writing and wrapping the other leaves the original as it was.
+        for (int i = 0; i < 3; ++i)
+        {
+            other->write (-1.0f);
+            other->advance();
+        }
+        EXPECT_EQ (other->getIndex(), 0);
+        EXPECT_EQ (line.getIndex(), 2);
+        EXPECT_EQ (line.read(), 3.0f);
+        EXPECT_EQ (line.sampleAt (4), 5.0f);
+    }
 }
 
 TEST (ModulatedDelay, ReadsAtTheIndexForBothEndsOfTheModulation)

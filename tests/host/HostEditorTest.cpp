@@ -11,8 +11,6 @@
 
 #include <malloc.h>
 
-#include <atomic>
-#include <thread>
 #include <vector>
 
 namespace
@@ -144,29 +142,9 @@ namespace
         ASSERT_NE (instance, nullptr);
         prepareHosted (*instance, 48000.0, 256);
 
-        std::atomic<bool> stop { false };
-        std::atomic<int> blocks { 0 };
-        std::atomic<bool> soundWasGood { true };
-
-        std::thread audio ([&]
-        {
-            juce::AudioBuffer<float> buffer (2, 256);
-            juce::Random random (7);
-            while (! stop.load())
-            {
-                for (int channel = 0; channel < 2; ++channel)
-                    for (int s = 0; s < 256; ++s)
-                        buffer.setSample (channel, s, random.nextFloat() - 0.5f);
-                juce::MidiBuffer midi;
-                midi.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100), 0);
-                instance->processBlock (buffer, midi);
-                OutputCheck check;
-                check.add (buffer);
-                if (! check.allGood())
-                    soundWasGood = false;
-                ++blocks;
-            }
-        });
+        juce::MidiBuffer noteEachBlock;
+        noteEachBlock.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100), 0);
+        HostAudioThread audio (*instance, 256, 7, noteEachBlock);
 
         // A few openings first, so caches and first-use allocations are in place.
         for (int i = 0; i < 5; ++i)
@@ -184,11 +162,10 @@ namespace
         const int windowsAfter = countWindows();
         const auto heapAfter = mallinfo2().uordblks;
 
-        stop = true;
-        audio.join();
+        audio.stopAndJoin();
 
-        EXPECT_TRUE (soundWasGood.load());
-        EXPECT_GT (blocks.load(), 10);
+        EXPECT_TRUE (audio.soundWasGood.load());
+        EXPECT_GT (audio.blocks(), 10);
         EXPECT_LE (windowsAfter, windowsBefore) << "every editor's windows are gone";
         EXPECT_GT (windowsDuring, windowsBefore) << "the editor's windows are counted";
         // An editor with its children takes some hundred kilobytes; what a hundred leave

@@ -111,28 +111,8 @@ TEST_P (HostedLifecycleTest, AutomationStateAndProgramCallsWhileAudioRuns)
     ASSERT_NE (instance, nullptr);
     prepareHosted (*instance, 48000.0, 128);
 
+    HostAudioThread audio (*instance, 128, 1);
     std::atomic<bool> stop { false };
-    std::atomic<int> blocks { 0 };
-    std::atomic<bool> soundWasGood { true };
-
-    std::thread audio ([&]
-    {
-        juce::AudioBuffer<float> buffer (2, 128);
-        juce::Random random (1);
-        while (! stop.load())
-        {
-            for (int channel = 0; channel < 2; ++channel)
-                for (int s = 0; s < 128; ++s)
-                    buffer.setSample (channel, s, random.nextFloat() - 0.5f);
-            juce::MidiBuffer midi;
-            instance->processBlock (buffer, midi);
-            OutputCheck check;
-            check.add (buffer);
-            if (! check.allGood())
-                soundWasGood = false;
-            ++blocks;
-        }
-    });
 
     std::thread automation ([&]
     {
@@ -159,15 +139,13 @@ TEST_P (HostedLifecycleTest, AutomationStateAndProgramCallsWhileAudioRuns)
     }
 
     // Let the audio thread run a few blocks more after the last call.
-    const int target = blocks.load() + 4;
-    while (blocks.load() < target)
-        std::this_thread::yield();
+    audio.waitForBlocks (4);
 
     stop = true;
-    audio.join();
+    audio.stopAndJoin();
     automation.join();
-    EXPECT_TRUE (soundWasGood.load());
-    EXPECT_GT (blocks.load(), 4);
+    EXPECT_TRUE (audio.soundWasGood.load());
+    EXPECT_GT (audio.blocks(), 4);
 }
 
 INSTANTIATE_TEST_SUITE_P (BuiltModules, HostedLifecycleTest, ::testing::Values (vst3Module, vst2Module));

@@ -1,13 +1,17 @@
 #pragma once
 
 // Shared fixtures for the test host: the two built modules, loading an instance of one
-// through JUCE's own plug-in hosting, driving it as a host's audio thread does, and the
-// checks every hosted output sample must pass.
+// through JUCE's own plug-in hosting, driving it as a host's audio thread does (in line,
+// or on a thread of its own while the test does other things), and the checks every
+// hosted output sample must pass.
+
+#include "RepeatingThread.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -180,3 +184,43 @@ inline OutputCheck renderHosted (juce::AudioPluginInstance& instance, int numSam
 
     return check;
 }
+
+// A host's audio thread running beside the test: from construction until stopAndJoin
+// (or destruction) it renders blocks of noise (seeded with seed) through the prepared
+// instance, with a fresh copy of midiEachBlock in every block, puts every output sample
+// through the check and counts the blocks.
+class HostAudioThread
+{
+public:
+    HostAudioThread (juce::AudioPluginInstance& instance, int blockSize, juce::int64 seed,
+                     const juce::MidiBuffer& midiForEachBlock = {})
+        : buffer (2, blockSize), random (seed), midiEachBlock (midiForEachBlock),
+          thread ([this, &instance] { renderBlock (instance); })
+    {
+    }
+
+    void stopAndJoin()                     { thread.stopAndJoin(); }
+    void waitForBlocks (int count) const   { thread.waitForRounds (count); }
+    int blocks() const                     { return thread.roundsRun(); }
+
+    std::atomic<bool> soundWasGood { true };
+
+private:
+    void renderBlock (juce::AudioPluginInstance& instance)
+    {
+        for (int channel = 0; channel < 2; ++channel)
+            for (int s = 0; s < buffer.getNumSamples(); ++s)
+                buffer.setSample (channel, s, random.nextFloat() - 0.5f);
+        juce::MidiBuffer midi (midiEachBlock);
+        instance.processBlock (buffer, midi);
+        OutputCheck check;
+        check.add (buffer);
+        if (! check.allGood())
+            soundWasGood = false;
+    }
+
+    juce::AudioBuffer<float> buffer;
+    juce::Random random;
+    const juce::MidiBuffer midiEachBlock;
+    RepeatingThread thread;   // last: it starts once the members above exist
+};

@@ -13,6 +13,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -654,20 +655,27 @@ namespace
     TEST_F (FrameworkMenuTest, ADismissedMenuChangesNothing)
     {
         // The framework's menu closes itself at once while another program has the display's
-        // focus (other test programs share the display): then it is opened again.
+        // focus (other test programs share the display): then it is opened again. When the
+        // menu closed itself, its dismissing step may still be waiting for the timer on a
+        // loaded machine: each attempt waits for its own step, so that no step dismisses
+        // the next attempt's menu or outlives the test.
+        struct Attempt { bool stepRan = false, sawMenu = false; };
         bool sawMenu = false;
         for (int attempt = 0; attempt < 10 && ! sawMenu; ++attempt)
         {
             editor.toFront (true);
             pumpMessages (50);
-            later (100, [&]
+            const auto current = std::make_shared<Attempt>();
+            later (100, [current]
             {
-                sawMenu = openMenuWindow() != nullptr;
+                current->sawMenu = openMenuWindow() != nullptr;
                 juce::PopupMenu::dismissAllActiveMenus();
+                current->stepRan = true;
             });
 
             clickWith (*knobs[0], juce::ModifierKeys::rightButtonModifier);
-            pumpMessages (150);   // the step above has run, whenever the menu closed
+            ASSERT_TRUE (pumpMessagesUntil ([&] { return current->stepRan; }));
+            sawMenu = current->sawMenu;
         }
 
         EXPECT_TRUE (sawMenu);

@@ -4,6 +4,34 @@
 
 namespace
 {
+    // X errors, as a host handles them. JUCE sets an X error handler only in an
+    // application of its own; without one, Xlib's default handler ends the program from
+    // inside the event loop, and tearing down JUCE on the way out then crashes it.
+    //
+    // Another program on the display may own the window that has the focus and close it
+    // at any moment: JUCE's focus checks then ask the server about a window that is gone
+    // (BadWindow). Like a host, the tests ignore that. Any other error, and any error
+    // about a window of this program, fails the running test.
+    bool isWindowOfThisProgram (XID window)
+    {
+        for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
+            if ((XID) (juce::pointer_sized_uint) juce::ComponentPeer::getPeer (i)->getNativeHandle() == window)
+                return true;
+        return false;
+    }
+
+    int onXError (Display* display, XErrorEvent* event)
+    {
+        if (event->error_code == BadWindow && ! isWindowOfThisProgram (event->resourceid))
+            return 0;
+
+        char text[128] = {};
+        XGetErrorText (display, event->error_code, text, (int) sizeof (text));
+        ADD_FAILURE() << "X error " << text << " in request " << (int) event->request_code
+                      << " about resource 0x" << std::hex << event->resourceid;
+        return 0;
+    }
+
     // JUCE's GUI for the whole test program; the test thread is the message thread.
     //
     // On a bare X server (Xvfb, no window manager) the window manager's atoms
@@ -16,6 +44,8 @@ namespace
     public:
         void SetUp() override
         {
+            previousXErrorHandler = XSetErrorHandler (onXError);
+
             if (std::getenv ("DISPLAY") != nullptr)
                 if ((atomsConnection = XOpenDisplay (nullptr)) != nullptr)
                     for (const char* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
@@ -32,9 +62,12 @@ namespace
 
             if (atomsConnection != nullptr)
                 XCloseDisplay (atomsConnection);
+
+            XSetErrorHandler (previousXErrorHandler);
         }
 
     private:
+        XErrorHandler previousXErrorHandler = nullptr;
         Display* atomsConnection = nullptr;
         std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juce;
     };

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace uitest
@@ -18,6 +19,14 @@ namespace uitest
     inline void pumpMessages (int milliseconds = 20)
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    }
+
+    // Runs the message loop until the condition holds, at most for two seconds.
+    inline bool pumpMessagesUntil (const std::function<bool()>& condition)
+    {
+        for (int waited = 0; waited < 2000 && ! condition(); waited += 10)
+            pumpMessages (10);
+        return condition();
     }
 
     // An editor-sized window (800 x 430) of plain grey, with a probe button outside the

@@ -20,13 +20,7 @@
 
 using namespace lorvaneq;
 
-// Runs the message loop until the condition holds, at most for two seconds.
-inline bool pumpMessagesUntil (const std::function<bool()>& condition)
-{
-    for (int waited = 0; waited < 2000 && ! condition(); waited += 10)
-        uitest::pumpMessages (10);
-    return condition();
-}
+using uitest::pumpMessagesUntil;
 
 // A press and release of a mouse button at a point of the component.
 inline void click (juce::Component& component, juce::Point<int> position,
