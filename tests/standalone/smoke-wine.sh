@@ -5,6 +5,7 @@
 # the data folder in the prefix's roaming application-data folder, and its own settings.
 # Usage: smoke-wine.sh STANDALONE.exe CLOSE_WINDOW_HELPER WINE_PREFIX
 set -uo pipefail
+source "$(dirname "$0")/close-window.sh"
 
 standalone=$1
 close_window=$2
@@ -37,37 +38,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # The helper prepares the display, then waits for the window and closes it.
-"$close_window" "Lorvane-Q" 180 "$work/ready" &
-helper=$!
-for _ in $(seq 100); do
-    [ -e "$work/ready" ] && break
-    sleep 0.1
-done
-
-"$wine" "$standalone" &
-pid=$!
-
-if ! wait "$helper"; then
-    kill -9 "$pid" 2>/dev/null
-    exit 1
-fi
-
-for _ in $(seq 600); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-    echo "the standalone program did not exit within 60 s of its window being closed"
-    kill -9 "$pid"
-    exit 1
-fi
-
-wait "$pid"
-status=$?
-if [ "$status" -ne 0 ]; then
-    echo "the standalone program exited with status $status"
-    exit 1
-fi
+run_until_window_closed "$close_window" "$work" 180 60 "$wine" "$standalone" || exit 1
 
 bank="$data/LorvaneQ_DefaultBank.QZRBank"
 if [ "$(stat -c %s "$bank" 2>/dev/null)" != 857088 ]; then

@@ -3,6 +3,7 @@
 # window with WM_DELETE_WINDOW, and expects it to save its settings and exit with 0.
 # Usage: smoke.sh STANDALONE CLOSE_WINDOW_HELPER
 set -uo pipefail
+source "$(dirname "$0")/close-window.sh"
 
 standalone=$1
 close_window=$2
@@ -21,37 +22,8 @@ mkdir -p "$data"
 LC_ALL=C date +'%-d %b %Y' | tr -d '\n' > "$data/tmp.bin"
 
 # The helper prepares the display, then waits for the window and closes it.
-"$close_window" "Lorvane-Q" 60 "$home/.ready" &
-helper=$!
-for _ in $(seq 100); do
-    [ -e "$home/.ready" ] && break
-    sleep 0.1
-done
-
-env -u XDG_CONFIG_HOME HOME="$home" "$standalone" &
-pid=$!
-
-if ! wait "$helper"; then
-    kill -9 "$pid" 2>/dev/null
-    exit 1
-fi
-
-for _ in $(seq 300); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-    echo "the standalone program did not exit within 30 s of its window being closed"
-    kill -9 "$pid"
-    exit 1
-fi
-
-wait "$pid"
-status=$?
-if [ "$status" -ne 0 ]; then
-    echo "the standalone program exited with status $status"
-    exit 1
-fi
+run_until_window_closed "$close_window" "$home" 60 30 \
+    env -u XDG_CONFIG_HOME HOME="$home" "$standalone" || exit 1
 
 # A clean quit stores the client's own settings (audio set-up, window position, state).
 if [ -z "$(find "$home" -name 'Lorvane-Q.settings' -print -quit)" ]; then
