@@ -38,11 +38,9 @@ CContextMenu::~CContextMenu()
 //==============================================================================
 juce::String CContextMenu::controllerItemText (int controller)
 {
-    // The framework names only some controllers and gives null for the others.
-    if (const char* name = juce::MidiMessage::getControllerName (controller))
-        return juce::String (controller) + " " + name;
-
-    return juce::String (controller);
+    // The number, a blank and the framework's name, which is empty for the controllers
+    // it does not name (so their text ends in the blank).
+    return juce::String (controller) + " " + juce::String (juce::MidiMessage::getControllerName (controller));
 }
 
 juce::PopupMenu CContextMenu::buildMidiLearnMenu (int parameterIndex, const MidiMapEntry& entry)

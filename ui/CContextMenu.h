@@ -58,7 +58,7 @@ public:
     // The menu of parameter 0..19 whose map entry is `entry`.
     static juce::PopupMenu buildMidiLearnMenu (int parameterIndex, const MidiMapEntry& entry);
     // The controller submenu's text for controller 0..127: the number, a blank and the
-    // framework's name for it, or the number alone where the framework has no name.
+    // framework's name for it, which is empty where the framework has no name.
     static juce::String controllerItemText (int controller);
 
 private:

@@ -9,8 +9,9 @@ namespace lorvaneq
 
 // The hidden game's window: a free-floating desktop window with a close button whose
 // content is an LCD_Simulator. It starts at 640 x 480 and resizes at 4:3 up to twice that.
-// The close button deletes it at once; Escape hides it and deletes it on the next message,
-// so no invisible game keeps running.
+// The close button deletes it at once; an Escape that reaches the window (the game uses up
+// the ones it gets) hides it and deletes it on the next message, so no invisible game
+// keeps running.
 class EasterEggWindow : public juce::DialogWindow,
                         private juce::AsyncUpdater
 {

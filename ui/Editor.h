@@ -127,7 +127,8 @@ private:
     void refreshProgramName (const juce::String& name);
     // Stores the live values under the label's name into a slot and says how it went.
     void storeProgramToSlot (int slot);
-    // Lets the user choose a slot in the write selector: 0..127, or -1 for none.
+    // Lets the user choose a slot in the write selector: 0..127, or -1 for none (also when
+    // the editor was closed meanwhile, after which the caller must not touch it).
     int chooseProgramLocation();
     // The program list under the name label; selects the chosen program.
     void showProgramList();

@@ -1,6 +1,9 @@
 // The program bar: the name label, stepping through the programs, the program list,
 // editing the name in place, storing to a slot, and the clicks on the background that
 // open the About screen.
+//
+// The program list and the slot selector run modal loops, during which the host may
+// close the editor: nothing runs after them once the editor is gone.
 
 #include "Editor.h"
 
@@ -92,10 +95,11 @@ void LorvaneqAudioProcessorEditor::showProgramList()
     for (int slot = 0; slot < audioProcessor.getNumPrograms(); ++slot)
         list.addItem (slot + 1, audioProcessor.getProgramName (slot), true, slot == current);
 
+    const SafePointer<LorvaneqAudioProcessorEditor> self (this);
     const int chosen = list.showAt (&programNameLabel);
 
-    if (chosen <= 0)
-        return;
+    if (self == nullptr || chosen <= 0)
+        return;   // the editor was closed while the list was open, or nothing was chosen
 
     // Choosing the current program does not reload it, but shows its stored name.
     audioProcessor.setCurrentProgram (chosen - 1);
@@ -141,7 +145,13 @@ int LorvaneqAudioProcessorEditor::chooseProgramLocation()
     combo.setSelectedId (audioProcessor.getCurrentProgram() + 1, juce::dontSendNotification);
     writeProgramSelector.selectedSlot = -1;
     writeProgramSelector.animator.fadeIn (&writeProgramSelector, selectorFadeMs);
+
+    const SafePointer<LorvaneqAudioProcessorEditor> self (this);
     writeProgramSelector.runModalLoop();
+
+    // The host may have closed the editor, and with it the selector, during the loop.
+    if (self == nullptr)
+        return -1;
 
     return writeProgramSelector.selectedSlot;
 }

@@ -54,9 +54,6 @@ bool LCD_Simulator::keyPressed (const juce::KeyPress& key, juce::Component*)
     auto& game = sharedEasterEggGame();
     const auto code = key.getKeyCode();
 
-    if (code == juce::KeyPress::escapeKey)
-        return false;
-
     if (code == juce::KeyPress::leftKey)
         game.movePiece (-1);
     else if (code == juce::KeyPress::rightKey)

@@ -30,8 +30,8 @@ public:
 
     using juce::Component::keyPressed;
     using juce::Component::keyStateChanged;
-    // Arrows and space play the game (when Shift, Ctrl and Alt are up). Every key but
-    // Escape is used up here; Escape goes on to the window, which closes.
+    // Arrows and space play the game (when Shift, Ctrl and Alt are up). Every key is used
+    // up here, Escape included, so the game is not closed from under the player's fingers.
     bool keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent) override;
     // Key releases play no part in the game.
     bool keyStateChanged (bool isKeyDown, juce::Component* originatingComponent) override;

@@ -24,7 +24,8 @@ namespace MeterScale
 
     float levelFor (float amplitude, bool linear, float minDb, float maxDb) noexcept
     {
-        if (! std::isfinite (amplitude))
+        // NaN has no place on the scale; the infinities are limited like any other value.
+        if (std::isnan (amplitude))
             return 0.0f;
 
         const float limited = juce::jlimit (0.0f, 1.0f, amplitude);

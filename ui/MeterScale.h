@@ -16,8 +16,8 @@ namespace MeterScale
 
     // The lit fraction of the meter, 0..1, for an amplitude. The amplitude is limited to
     // 0..1 and, unless the meter is linear, mapped onto minDb..maxDb: with -60..0 dB an
-    // amplitude of 0.001 or less shows nothing and 1.0 or more fills the meter. A NaN or
-    // infinite amplitude shows nothing.
+    // amplitude of 0.001 or less shows nothing and 1.0 or more, plus infinity included, fills
+    // the meter. A NaN amplitude shows nothing.
     float levelFor (float amplitude, bool linear, float minDb, float maxDb) noexcept;
 
     // What a level lights on a meter of segmentCount segments: the fully lit segments

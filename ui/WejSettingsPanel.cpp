@@ -139,17 +139,9 @@ void WejSettingsPanel::comboBoxChanged (juce::ComboBox* comboBox)
 
 void WejSettingsPanel::closeButtonLambda()
 {
+    // Closing is the owner's business: without its handler the button does nothing.
     if (onClose)
-    {
         onClose();
-        return;
-    }
-
-    // Without an owner's handler the panel still closes: hidden and out of its parent.
-    setVisible (false);
-
-    if (auto* parent = getParentComponent())
-        parent->removeChildComponent (this);
 }
 
 void WejSettingsPanel::paint (juce::Graphics& g)

@@ -45,8 +45,7 @@ public:
     static constexpr int panelWidth = 480;
     static constexpr int panelHeight = 240;
 
-    // Called by the Close button; set by the owner. While it is empty, Close hides the
-    // panel and takes it out of its parent, so the panel can always be closed.
+    // Called by the Close button; set by the owner. While it is empty, Close does nothing.
     std::function<void()> onClose;
 
 private:

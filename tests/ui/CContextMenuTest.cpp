@@ -236,14 +236,14 @@ namespace
             EXPECT_EQ (row.ticked, c == 7);
             EXPECT_TRUE (row.enabled);
 
-            // The framework's name after the number and a blank, or the number alone.
+            // The framework's name after the number and a blank; an unnamed one ends in the blank.
             const char* name = juce::MidiMessage::getControllerName (c);
-            EXPECT_EQ (row.text, name != nullptr ? std::to_string (c) + " " + name : std::to_string (c));
+            EXPECT_EQ (row.text, std::to_string (c) + " " + (name != nullptr ? name : ""));
             unnamed += name == nullptr ? 1 : 0;
         }
 
         EXPECT_GT (unnamed, 10) << "the framework leaves many controllers unnamed";
-        EXPECT_EQ (controllers[3].text, "3");
+        EXPECT_EQ (controllers[3].text, "3 ");
         EXPECT_EQ (controllers[7].text, "7 Volume (coarse)");
         EXPECT_EQ (controllers[127].text, "127 Poly Operation");
     }

@@ -139,6 +139,41 @@ namespace
         EXPECT_FALSE (Access::innerDialog (*editor).isVisible());
     }
 
+    TEST_F (EditorProgramDisplayTest, TheHostClosingTheEditorDuringTheSlotChoiceStoresNothing)
+    {
+        juce::MemoryBlock bankBefore, bankAfter;
+        ASSERT_TRUE (bankFile().loadFileAsData (bankBefore));
+        Access::programNameLabel (*editor).setText ("Chosen", juce::sendNotificationSync);
+        auto& selector = Access::writeProgramSelector (*editor);
+
+        // The user has picked slot 5 when the host closes the window: the selector goes with
+        // the editor, in the middle of its modal loop.
+        bool wasWaiting = false;
+        juce::Timer::callAfterDelay (300, [&]
+        {
+            wasWaiting = selector.isCurrentlyModal();
+            selector.programCombo.setSelectedId (6);
+            selector.selectedSlot = 5;
+            delete editor;
+            editor = nullptr;
+        });
+
+        // A right press on the write key; the release never comes, as the window is gone.
+        auto& writeKey = Access::writeButton (*editor);
+        const auto centre = writeKey.getLocalBounds().getCentre();
+        sendMouseWith (writeKey, centre, {});
+        sendMouseWith (writeKey, centre, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
+        juce::ModifierKeys::currentModifiers = {};
+        pumpMessages (50);
+
+        EXPECT_TRUE (wasWaiting);
+        EXPECT_EQ (editor, nullptr);
+        EXPECT_EQ (processor->getCurrentProgram(), 0) << "no store made slot 5 current";
+        ASSERT_TRUE (bankFile().loadFileAsData (bankAfter));
+        EXPECT_TRUE (bankAfter == bankBefore) << "the bank file is untouched";
+        EXPECT_NE (storedName (bankFile(), 5), "Chosen");
+    }
+
     TEST_F (EditorProgramDisplayTest, AFailedWriteOfTheBankFileIsReported)
     {
         // Something that is not a file stands where the bank file goes.

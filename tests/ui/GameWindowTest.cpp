@@ -1,5 +1,5 @@
-// The game window opened from the About screen's corner, played with keys, closed by
-// Escape, by its close button and with the last editor.
+// The game window opened from the About screen's corner, played with keys, closed by an
+// Escape that reaches the window, by its close button and with the last editor.
 
 #include "WindowTestSupport.h"
 
@@ -117,14 +117,23 @@ TEST_F (GameWindowTest, KeysPlayTheGameAndModifiedKeysAreUsedUp)
     EXPECT_TRUE (pieceOnScreen);
 }
 
-TEST_F (GameWindowTest, EscapeClosesTheWindowAndStopsTheGame)
+TEST_F (GameWindowTest, EscapeIsTheGamesWhileItHasTheKeyboardAndClosesTheWindowOtherwise)
 {
     auto* window = openGame();
     ASSERT_NE (window, nullptr);
     pressKey (*window, juce::KeyPress (juce::KeyPress::spaceKey));
     ASSERT_TRUE (sharedEasterEggGame().isRunning());
 
+    // The game has the keyboard: it uses the key up, and play goes on.
     EXPECT_TRUE (pressKey (*window, juce::KeyPress (juce::KeyPress::escapeKey)));
+    uitest::pumpMessages (50);
+    EXPECT_EQ (GameWindowHandle::getGameWindow(), window);
+    EXPECT_TRUE (window->isVisible());
+    EXPECT_TRUE (sharedEasterEggGame().isRunning());
+
+    // An Escape that reaches the window itself hides it and deletes it on the next message.
+    juce::Component& windowItself = *window;
+    EXPECT_TRUE (windowItself.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     EXPECT_FALSE (window->isVisible());
 
     EXPECT_TRUE (pumpMessagesUntil ([] { return GameWindowHandle::getGameWindow() == nullptr; }));

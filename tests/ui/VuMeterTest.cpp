@@ -55,8 +55,8 @@ namespace
         { "above the top",                  4.0f,     1.0f },
         { "negative",                       -0.5f,    0.0f },
         { "NaN",                            std::numeric_limits<float>::quiet_NaN(), 0.0f },
-        { "plus infinity",                  infinity, 0.0f },
-        { "minus infinity",                 -infinity, 0.0f },
+        { "plus infinity fills it",         infinity, 1.0f },
+        { "minus infinity empties it",      -infinity, 0.0f },
     };
 
     TEST (MeterScale, LevelIsTheAmplitudeOnTheDecibelScale)
@@ -149,9 +149,17 @@ namespace
         EXPECT_EQ (picture.getPixelAt (9, 95), border);
     }
 
+    TEST_F (EditorMeter, PlusInfinityLightsEverySegment)
+    {
+        meter.setLevel (infinity);
+        EXPECT_EQ (meter.getLevel(), 1.0f);
+        EXPECT_EQ (insideSegment (0), green);
+        EXPECT_EQ (insideSegment (15), red);
+    }
+
     TEST_F (EditorMeter, NothingToShowLeavesEverySegmentDark)
     {
-        for (float amplitude : { 0.0f, 0.001f, -1.0f, std::numeric_limits<float>::quiet_NaN(), infinity })
+        for (float amplitude : { 0.0f, 0.001f, -1.0f, std::numeric_limits<float>::quiet_NaN(), -infinity })
         {
             meter.setLevel (amplitude);
             EXPECT_EQ (meter.getLevel(), 0.0f) << amplitude;

@@ -102,7 +102,7 @@ TEST_F (WejSettingsPanelTest, ATickTakesEffectAtOnceAndTheFileIsWrittenWhenThePa
     EXPECT_EQ (savedValue ("glb_rpc"), 1);
 }
 
-TEST_F (WejSettingsPanelTest, CloseCallsTheOwnersHandlerAndClosesEvenWithoutOne)
+TEST_F (WejSettingsPanelTest, CloseCallsTheOwnersHandlerAndDoesNothingWithoutOne)
 {
     WejSettingsPanel panel (processor.get());
     editor.addAndMakeVisible (panel);
@@ -115,8 +115,8 @@ TEST_F (WejSettingsPanelTest, CloseCallsTheOwnersHandlerAndClosesEvenWithoutOne)
 
     panel.onClose = nullptr;
     click (*closeButtonOf (panel));
-    EXPECT_FALSE (panel.isVisible());
-    EXPECT_EQ (panel.getParentComponent(), nullptr);
+    EXPECT_TRUE (panel.isVisible());
+    EXPECT_EQ (panel.getParentComponent(), &editor);
 }
 
 TEST_F (WejSettingsPanelTest, KeysMatchExactly)
