@@ -12,7 +12,7 @@ packages=(
   cmake g++ make pkg-config git
   juce-modules-source fst-dev
   libcurl4-openssl-dev libasound2-dev libfreetype-dev libfontconfig1-dev
-  libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev libxrender-dev
+  libx11-dev libxext-dev libxtst-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev libxrender-dev
   libgl-dev libflac-dev libvorbis-dev libogg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev

@@ -115,7 +115,8 @@ void LorvaneqAudioProcessorEditor::programNameEditedLambda()
 void LorvaneqAudioProcessorEditor::routingButtonLambda()
 {
     // 0, 1, 2, 0, ...: the next whole routing above the present value. The engines take
-    // it; the host is not told, and the LEDs follow at the next tick.
+    // it and the host is told, as one complete gesture, so that what the host shows and
+    // records is what plays; the LEDs follow at the next tick.
     auto& routing = audioProcessor.getWejParameter (editorlayout::routingParameter);
     const int maxValue = routing.getMaxValue();
     int next = (int) (routing.getValue() * (float) maxValue) + 1;
@@ -123,7 +124,9 @@ void LorvaneqAudioProcessorEditor::routingButtonLambda()
     if (next > maxValue)
         next = 0;
 
-    routing.setValue ((float) next / (float) maxValue);
+    routing.beginChangeGesture();
+    routing.setValueNotifyingHost ((float) next / (float) maxValue);
+    routing.endChangeGesture();
 }
 
 void LorvaneqAudioProcessorEditor::hitPadLambda()

@@ -2,6 +2,9 @@
 
 #include "WindowsApi.h"
 
+namespace lorvaneq
+{
+
 bool isThisProcessInFront()
 {
     const HWND window = GetForegroundWindow();
@@ -13,3 +16,5 @@ bool isThisProcessInFront()
     GetWindowThreadProcessId (window, &owner);
     return owner == GetCurrentProcessId();
 }
+
+} // namespace lorvaneq

@@ -1,11 +1,14 @@
 // The modules' editors as a host opens them: shown in a window of the host, closed again,
 // a hundred times, while the audio thread keeps processing, without a crash and without
-// windows or memory left behind.
+// windows or memory left behind; and used with the real pointer, moved and clicked on the
+// X server: the routing key changes what the host reads, and a tool tip shows while the
+// host's window is the active one.
 
 #include "HostSupport.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 #include <unistd.h>
 
@@ -15,6 +18,34 @@
 
 namespace
 {
+    // While it lives, a window of another program that vanishes between listing the
+    // windows and asking about one of them (a BadWindow error) is passed over, instead of
+    // ending the test program through Xlib's default handler; other errors still end it.
+    class PassingOverVanishedWindows
+    {
+    public:
+        explicit PassingOverVanishedWindows (Display* d) : display (d)
+        {
+            XSync (display, False);
+            previous = XSetErrorHandler (handle);
+        }
+
+        ~PassingOverVanishedWindows()
+        {
+            XSync (display, False);
+            XSetErrorHandler (previous);
+        }
+
+    private:
+        static int handle (Display* d, XErrorEvent* error)
+        {
+            return error->error_code == BadWindow ? 0 : previous (d, error);
+        }
+
+        Display* display;
+        static inline XErrorHandler previous = nullptr;
+    };
+
     class HostedEditorTest : public ::testing::TestWithParam<ModuleCase>
     {
     protected:
@@ -50,7 +81,7 @@ namespace
         // on the same display meanwhile.
         int countWindows()
         {
-            XSync (display, False);
+            const PassingOverVanishedWindows passingOver (display);
             const auto pidAtom = XInternAtom (display, "_NET_WM_PID", False);
             int total = 0;
 
@@ -110,8 +141,10 @@ namespace
         }
 
         // Opens the instance's editor in a window of the host, lets it run a few of its
-        // ticks, and closes it.
-        static void openAndCloseEditor (juce::AudioPluginInstance& instance, const std::function<void()>& whileOpen = {})
+        // ticks, runs whileOpen with the host's editor component and window, and closes it.
+        using WhileOpen = std::function<void (juce::Component& editor, juce::DocumentWindow& window)>;
+
+        static void openAndCloseEditor (juce::AudioPluginInstance& instance, const WhileOpen& whileOpen = {})
         {
             std::unique_ptr<juce::AudioProcessorEditor> editor (instance.createEditorIfNeeded());
             ASSERT_NE (editor, nullptr);
@@ -121,15 +154,91 @@ namespace
             juce::DocumentWindow window ("host", juce::Colours::black, 0, true);
             window.setUsingNativeTitleBar (false);
             window.setContentNonOwned (editor.get(), true);
+            window.setTopLeftPosition (20, 20);
             window.setVisible (true);
             pump (60);
 
             if (whileOpen)
-                whileOpen();
+                whileOpen (*editor, window);
 
             window.clearContentComponent();
             window.setVisible (false);
             editor.reset();
+        }
+
+        // The real pointer, through the server's test extension: the plug-in's own windows
+        // get the events a person's mouse would give them.
+        bool canMoveThePointer()
+        {
+            int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+            return XTestQueryExtension (display, &eventBase, &errorBase, &major, &minor) != False;
+        }
+
+        void movePointerTo (juce::Point<int> onScreen)
+        {
+            XTestFakeMotionEvent (display, -1, onScreen.x, onScreen.y, CurrentTime);
+            XFlush (display);
+            pump (60);
+        }
+
+        void clickAt (juce::Point<int> onScreen)
+        {
+            movePointerTo (onScreen);
+            XTestFakeButtonEvent (display, 1, True, CurrentTime);
+            XFlush (display);
+            pump (60);
+            XTestFakeButtonEvent (display, 1, False, CurrentTime);
+            XFlush (display);
+            pump (150);
+        }
+
+        // Plays the window manager: names the window in front on the root window, or none.
+        void setActiveWindow (Window window)
+        {
+            const auto atom = XInternAtom (display, "_NET_ACTIVE_WINDOW", False);
+            if (window == None)
+            {
+                XDeleteProperty (display, DefaultRootWindow (display), atom);
+            }
+            else
+            {
+                const long value = static_cast<long> (window);
+                XChangeProperty (display, DefaultRootWindow (display), atom, XA_WINDOW, 32, PropModeReplace,
+                                 reinterpret_cast<const unsigned char*> (&value), 1);
+            }
+            XSync (display, False);
+        }
+
+        // Top-level windows of this process that are shown and bypass the window manager,
+        // as tool tips do.
+        int shownTipWindows()
+        {
+            const PassingOverVanishedWindows passingOver (display);
+            const auto pidAtom = XInternAtom (display, "_NET_WM_PID", False);
+            int count = 0;
+
+            for (auto window : childrenOf (DefaultRootWindow (display)))
+            {
+                XWindowAttributes attributes {};
+                if (processIdOf (window, pidAtom) == (long) getpid()
+                    && XGetWindowAttributes (display, window, &attributes) != 0
+                    && attributes.map_state == IsViewable && attributes.override_redirect)
+                    ++count;
+            }
+
+            return count;
+        }
+
+        // Waits up to the given time for a tool tip to show.
+        bool tipShowsWithin (int milliseconds)
+        {
+            for (int waited = 0; waited < milliseconds; waited += 50)
+            {
+                if (shownTipWindows() > 0)
+                    return true;
+                pump (50);
+            }
+            return shownTipWindows() > 0;
         }
 
         Display* display = nullptr;
@@ -156,7 +265,8 @@ namespace
         const auto heapBefore = mallinfo2().uordblks;
 
         for (int i = 0; i < 100 && ! HasFatalFailure(); ++i)
-            openAndCloseEditor (*instance, i == 50 ? [&] { windowsDuring = countWindows(); } : std::function<void()>());
+            openAndCloseEditor (*instance, i == 50 ? [&] (juce::Component&, juce::DocumentWindow&) { windowsDuring = countWindows(); }
+                                                   : WhileOpen());
         pump (100);
 
         const int windowsAfter = countWindows();
@@ -171,6 +281,74 @@ namespace
         // An editor with its children takes some hundred kilobytes; what a hundred leave
         // behind must stay far below one each.
         EXPECT_LT (heapAfter, heapBefore + 4 * 1024 * 1024) << "heap grew from " << heapBefore << " to " << heapAfter;
+    }
+
+    // Where the panel's controls sit in the 800 x 430 editor.
+    const juce::Point<int> routingKeyCentre { 355 + 37 / 2, 313 + 100 / 2 };
+    const juce::Point<int> firstKnobCentre { 55 + 70 / 2, 85 + 70 / 2 };
+
+    TEST_P (HostedEditorTest, TheRoutingKeyChangesWhatTheHostReads)
+    {
+        if (! canMoveThePointer())
+            GTEST_SKIP() << "the X server has no test extension";
+
+        auto instance = module->createInstance (44100.0, 512);
+        ASSERT_NE (instance, nullptr);
+        prepareHosted (*instance, 44100.0, 512);
+        auto* routing = instance->getParameters()[19];
+        ASSERT_NE (routing, nullptr);
+        ASSERT_FLOAT_EQ (routing->getValue(), 0.5f) << "parallel, the default";
+
+        std::vector<float> seen;
+        openAndCloseEditor (*instance, [&] (juce::Component& editor, juce::DocumentWindow&)
+        {
+            for (int click = 0; click < 3; ++click)
+            {
+                clickAt (editor.getScreenPosition() + routingKeyCentre);
+                seen.push_back (routing->getValue());
+            }
+        });
+
+        EXPECT_EQ (seen, (std::vector<float> { 1.0f, 0.0f, 0.5f }));
+    }
+
+    TEST_P (HostedEditorTest, ATipShowsOverAKnobWhileTheHostsWindowIsInFront)
+    {
+        if (! canMoveThePointer())
+            GTEST_SKIP() << "the X server has no test extension";
+
+        // A window of another program, to be the one in front for a while.
+        const auto other = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 10, 10, 0, 0, 0);
+        const long otherProcess = (long) getpid() + 1;
+        XChangeProperty (display, other, XInternAtom (display, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                         PropModeReplace, reinterpret_cast<const unsigned char*> (&otherProcess), 1);
+
+        auto instance = module->createInstance (44100.0, 512);
+        ASSERT_NE (instance, nullptr);
+        bool tipWithOtherInFront = true, tipWithHostInFront = false;
+
+        openAndCloseEditor (*instance, [&] (juce::Component& editor, juce::DocumentWindow& window)
+        {
+            auto* hostWindow = window.getPeer();
+            ASSERT_NE (hostWindow, nullptr);
+
+            setActiveWindow (other);
+            movePointerTo (editor.getScreenPosition() + firstKnobCentre);
+            tipWithOtherInFront = tipShowsWithin (1500);
+
+            // The host's window comes to the front; the pointer rests on the knob.
+            setActiveWindow (static_cast<Window> (reinterpret_cast<juce::pointer_sized_uint> (hostWindow->getNativeHandle())));
+            tipWithHostInFront = tipShowsWithin (2500);
+
+            movePointerTo ({ 0, 0 });
+        });
+
+        setActiveWindow (None);
+        XDestroyWindow (display, other);
+        XSync (display, False);
+
+        EXPECT_FALSE (tipWithOtherInFront) << "no tip while another program's window is in front";
+        EXPECT_TRUE (tipWithHostInFront) << "the knob's tip shows inside the host";
     }
 
     INSTANTIATE_TEST_SUITE_P (BuiltModules, HostedEditorTest, ::testing::Values (vst3Module, vst2Module));

@@ -118,24 +118,29 @@ namespace
         EXPECT_GT (Access::digitalMeter (*editor).getLevel(), 0.0f);
     }
 
-    TEST_F (EditorControlsTest, TheRoutingKeyStepsTheRoutingWithoutTellingTheHost)
+    TEST_F (EditorControlsTest, TheRoutingKeyStepsTheRoutingAndTellsTheHostInAGesture)
     {
         HostEars host;
-        processor->addListener (&host);
         auto& routing = processor->getWejParameter (editorlayout::routingParameter);
         routing.setValue (0.0f);
+        processor->addListener (&host);
 
         for (const float expected : { 0.5f, 1.0f, 0.0f })
         {
             click (Access::routingButton (*editor));
             EXPECT_FLOAT_EQ (routing.getValue(), expected);
+            ASSERT_FALSE (host.changes.empty());
+            EXPECT_EQ (host.changes.back().index, editorlayout::routingParameter);
+            EXPECT_FLOAT_EQ (host.changes.back().value, expected);
         }
+        EXPECT_EQ (host.changes.size(), 3u);
+        EXPECT_EQ (host.gestures, 6) << "each step begins and ends its own gesture";
 
         // From a value between routings, to the next whole one above it.
         routing.setValue (0.7f);
         click (Access::routingButton (*editor));
         EXPECT_FLOAT_EQ (routing.getValue(), 1.0f);
-        EXPECT_TRUE (host.changes.empty());
+        EXPECT_FLOAT_EQ (host.changes.back().value, 1.0f);
 
         Access::tick (*editor);
         EXPECT_DOUBLE_EQ (Access::routingLeds (*editor).getValue(), 1.0);
