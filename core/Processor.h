@@ -139,8 +139,8 @@ public:
     bool producesMidi() const override;
     bool isMidiEffect() const override;
 
-    // Message thread. Defined with the user interface (ui/), which the core's own files
-    // never include.
+    // Message thread. Defined with the user interface (ui/editor/CreateEditor.cpp), which
+    // the core's own files never include.
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;
 

@@ -3,9 +3,9 @@
 // files. The menu's modal calls are answered by a stand-in, except in the last tests,
 // which open the framework's own menu and boxes in a real window.
 
-#include "CContextMenu.h"
-#include "FilmstripSlider.h"
 #include "PromptsStandIn.h"
+#include "menus/CContextMenu.h"
+#include "widgets/FilmstripSlider.h"
 
 #include "TemporaryHome.h"
 #include "UiTestSupport.h"

@@ -3,7 +3,7 @@
 
 #include "GameTestSupport.h"
 
-#include "game/PieceTable.h"
+#include "about/game/PieceTable.h"
 
 #include <map>
 #include <set>

@@ -4,7 +4,7 @@
 #include "EditorTestSupport.h"
 
 #include "BinaryData.h"
-#include "FilmstripFrames.h"
+#include "widgets/FilmstripFrames.h"
 
 #include <functional>
 #include <vector>

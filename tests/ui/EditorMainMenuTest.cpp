@@ -3,11 +3,11 @@
 // and the questions answered in the editor's own dialog.
 
 #include "EditorTestSupport.h"
-#include "MainMenu.h"
 #include "ProgramFiles.h"
 #include "PromptsStandIn.h"
 #include "TestSupport.h"
-#include "WejSettingsPanel.h"
+#include "dialogs/WejSettingsPanel.h"
+#include "menus/MainMenu.h"
 
 #include <array>
 

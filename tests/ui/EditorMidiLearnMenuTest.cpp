@@ -2,9 +2,9 @@
 // their own parameter on a right click, and the host may close the editor while the
 // menu's modal loops run.
 
-#include "CContextMenu.h"
 #include "EditorTestSupport.h"
 #include "PromptsStandIn.h"
+#include "menus/CContextMenu.h"
 
 using namespace lorvaneq;
 

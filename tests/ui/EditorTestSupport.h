@@ -5,11 +5,11 @@
 // the X display; mouse input with any buttons, as the platform layer delivers it; and a
 // block of audio through the processor.
 
-#include "Editor.h"
 #include "EditorTestAccess.h"
 #include "ProcessorTestAccess.h"
 #include "TemporaryHome.h"
 #include "UiTestSupport.h"
+#include "editor/Editor.h"
 
 #include <memory>
 

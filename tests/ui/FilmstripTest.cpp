@@ -1,10 +1,10 @@
 // The image-strip controls: which frame each one draws, from its value or its button
 // state, and how it takes its strip.
 
-#include "FilmstripButton.h"
-#include "FilmstripFrames.h"
-#include "FilmstripSlider.h"
-#include "ThreeStatePushButton.h"
+#include "widgets/FilmstripButton.h"
+#include "widgets/FilmstripFrames.h"
+#include "widgets/FilmstripSlider.h"
+#include "widgets/ThreeStatePushButton.h"
 
 #include "UiTestSupport.h"
 

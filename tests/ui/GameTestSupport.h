@@ -4,8 +4,8 @@
 // pixels as RGB565 values and records the text drawn on it, and a random source that
 // deals the pieces a test asks for.
 
-#include "game/EasterEggGame.h"
-#include "game/Rgb565.h"
+#include "about/game/EasterEggGame.h"
+#include "about/game/Rgb565.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The editor's message box, in a real window: its two layouts, its modal answer through
 // the message loop, and that it stays where it is when it repaints.
 
-#include "InnerDialog.h"
+#include "dialogs/InnerDialog.h"
 
 #include "UiTestSupport.h"
 

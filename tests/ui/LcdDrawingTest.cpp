@@ -1,6 +1,6 @@
 // The LCD's colours and the drawing calls on the shared frame buffer.
 
-#include "LcdDrawing.h"
+#include "about/LcdDrawing.h"
 
 #include "BinaryData.h"
 

@@ -1,7 +1,7 @@
 // The main menu's contents and the rules of its file chooser and web pages, without a window.
 
-#include "MainMenu.h"
 #include "MakerServer.h"
+#include "menus/MainMenu.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // The user's answers to the editor's menus, file choosers and message boxes, given by a
 // test instead of a person, and a browser that only records the pages it is asked to open.
 
-#include "UserPrompts.h"
+#include "dialogs/UserPrompts.h"
 
 #include <deque>
 #include <functional>

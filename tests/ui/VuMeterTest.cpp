@@ -1,8 +1,8 @@
 // The level meter: its segment colours, how an amplitude becomes the lit part of the
 // meter, and what the editor's meters (18 x 96, 16 segments) draw.
 
-#include "MeterScale.h"
-#include "VuMeter.h"
+#include "widgets/MeterScale.h"
+#include "widgets/VuMeter.h"
 
 #include "UiTestSupport.h"
 

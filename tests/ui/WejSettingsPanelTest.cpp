@@ -1,7 +1,7 @@
 // The settings panel on a real processor: its rows, the settings it writes at once, the
 // file it writes when it goes, and its Close button.
 
-#include "WejSettingsPanel.h"
+#include "dialogs/WejSettingsPanel.h"
 
 #include "TestSupport.h"
 #include "UiTestSupport.h"

@@ -6,12 +6,12 @@
 // delivers real ones.
 
 #include "BinaryData.h"
-#include "EasterEggWindow.h"
-#include "GameWindowOwner.h"
-#include "LcdDrawing.h"
-#include "SharedEasterEggGame.h"
 #include "UiTestSupport.h"
-#include "WejAboutScreen.h"
+#include "about/EasterEggWindow.h"
+#include "about/GameWindowOwner.h"
+#include "about/LcdDrawing.h"
+#include "about/SharedEasterEggGame.h"
+#include "about/WejAboutScreen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The program-slot chooser, run the way the editor runs it: filled, faded in and made
 // modal with runModalLoop, which returns when a button is clicked in the real window.
 
-#include "WriteProgramSelector.h"
+#include "dialogs/WriteProgramSelector.h"
 
 #include "UiTestSupport.h"
 

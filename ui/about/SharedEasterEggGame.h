@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/EasterEggGame.h"
+#include "about/game/EasterEggGame.h"
 
 namespace lorvaneq
 {

@@ -2,7 +2,7 @@
 
 #include "Editor.h"
 
-#include "WejSettingsPanel.h"
+#include "dialogs/WejSettingsPanel.h"
 
 #include "BinaryData.h"
 

@@ -1,8 +1,8 @@
 #include "UpdateResultDialog.h"
 
-#include "MainMenu.h"
 #include "Processor.h"
 #include "UserPrompts.h"
+#include "menus/MainMenu.h"
 
 namespace lorvaneq
 {

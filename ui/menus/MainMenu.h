@@ -8,7 +8,7 @@ namespace lorvaneq
 // The contents of the editor's main menu (the file button's menu) and the plain rules its
 // actions follow: the program and bank file kinds, the file chooser's title, start and
 // extension, and the maker's web pages. The editor shows the menu and carries out the
-// chosen item (EditorMainMenu.cpp); nothing here needs a window.
+// chosen item (editor/EditorMainMenu.cpp); nothing here needs a window.
 namespace mainmenu
 {
     // The menu's item ids.

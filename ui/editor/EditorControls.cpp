@@ -4,7 +4,7 @@
 
 #include "Editor.h"
 
-#include "WejSettingsPanel.h"
+#include "dialogs/WejSettingsPanel.h"
 #include "platform/ForegroundWindow.h"
 
 #include <algorithm>

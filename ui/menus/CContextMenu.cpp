@@ -1,6 +1,6 @@
 #include "CContextMenu.h"
 
-#include "UserPrompts.h"
+#include "dialogs/UserPrompts.h"
 
 namespace lorvaneq
 {

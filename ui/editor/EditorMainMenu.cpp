@@ -7,10 +7,10 @@
 
 #include "Editor.h"
 
-#include "DialogLook.h"
-#include "MainMenu.h"
-#include "UserPrompts.h"
-#include "WejSettingsPanel.h"
+#include "dialogs/DialogLook.h"
+#include "dialogs/UserPrompts.h"
+#include "dialogs/WejSettingsPanel.h"
+#include "menus/MainMenu.h"
 
 namespace lorvaneq
 {

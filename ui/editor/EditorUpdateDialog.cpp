@@ -2,8 +2,8 @@
 
 #include "Editor.h"
 
-#include "UpdateResultDialog.h"
-#include "WejSettingsPanel.h"
+#include "dialogs/UpdateResultDialog.h"
+#include "dialogs/WejSettingsPanel.h"
 
 namespace lorvaneq
 {

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "CContextMenu.h"
-#include "FilmstripButton.h"
-#include "FilmstripSlider.h"
-#include "InnerDialog.h"
 #include "Processor.h"
-#include "ThreeStatePushButton.h"
-#include "VuMeter.h"
-#include "WejAboutScreen.h"
-#include "WriteProgramSelector.h"
+#include "about/WejAboutScreen.h"
+#include "dialogs/InnerDialog.h"
+#include "dialogs/WriteProgramSelector.h"
+#include "menus/CContextMenu.h"
+#include "widgets/FilmstripButton.h"
+#include "widgets/FilmstripSlider.h"
+#include "widgets/ThreeStatePushButton.h"
+#include "widgets/VuMeter.h"
 
 #include "EditorLayout.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/LcdSurface.h"
-#include "game/Rgb565.h"
+#include "about/game/LcdSurface.h"
+#include "about/game/Rgb565.h"
 
 #include <juce_graphics/juce_graphics.h>
 
