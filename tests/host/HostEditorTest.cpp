@@ -5,6 +5,7 @@
 // host's window is the active one.
 
 #include "HostSupport.h"
+#include "WindowManagerStandIn.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -192,23 +193,6 @@ namespace
             pump (150);
         }
 
-        // Plays the window manager: names the window in front on the root window, or none.
-        void setActiveWindow (Window window)
-        {
-            const auto atom = XInternAtom (display, "_NET_ACTIVE_WINDOW", False);
-            if (window == None)
-            {
-                XDeleteProperty (display, DefaultRootWindow (display), atom);
-            }
-            else
-            {
-                const long value = static_cast<long> (window);
-                XChangeProperty (display, DefaultRootWindow (display), atom, XA_WINDOW, 32, PropModeReplace,
-                                 reinterpret_cast<const unsigned char*> (&value), 1);
-            }
-            XSync (display, False);
-        }
-
         // Top-level windows of this process that are shown and bypass the window manager,
         // as tool tips do.
         int shownTipWindows()
@@ -318,10 +302,8 @@ namespace
             GTEST_SKIP() << "the X server has no test extension";
 
         // A window of another program, to be the one in front for a while.
-        const auto other = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 10, 10, 0, 0, 0);
-        const long otherProcess = (long) getpid() + 1;
-        XChangeProperty (display, other, XInternAtom (display, "_NET_WM_PID", False), XA_CARDINAL, 32,
-                         PropModeReplace, reinterpret_cast<const unsigned char*> (&otherProcess), 1);
+        WindowManagerStandIn windowManager (display);
+        const auto other = windowManager.makeWindow ((long) getpid() + 1);
 
         auto instance = module->createInstance (44100.0, 512);
         ASSERT_NE (instance, nullptr);
@@ -332,20 +314,16 @@ namespace
             auto* hostWindow = window.getPeer();
             ASSERT_NE (hostWindow, nullptr);
 
-            setActiveWindow (other);
+            windowManager.setActiveWindow (other);
             movePointerTo (editor.getScreenPosition() + firstKnobCentre);
             tipWithOtherInFront = tipShowsWithin (1500);
 
             // The host's window comes to the front; the pointer rests on the knob.
-            setActiveWindow (static_cast<Window> (reinterpret_cast<juce::pointer_sized_uint> (hostWindow->getNativeHandle())));
+            windowManager.setActiveWindow (static_cast<Window> (reinterpret_cast<juce::pointer_sized_uint> (hostWindow->getNativeHandle())));
             tipWithHostInFront = tipShowsWithin (2500);
 
             movePointerTo ({ 0, 0 });
         });
-
-        setActiveWindow (None);
-        XDestroyWindow (display, other);
-        XSync (display, False);
 
         EXPECT_FALSE (tipWithOtherInFront) << "no tip while another program's window is in front";
         EXPECT_TRUE (tipWithHostInFront) << "the knob's tip shows inside the host";
