@@ -17,6 +17,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth
+  # Tests with the real keyboard run under a real window manager (tests/with-window-manager.sh).
+  openbox
   python3 openssl ca-certificates
   # The panel image generator (tools/MakePanelImages.cpp) draws with these, and the
   # hidden game writes its text in the monospaced one.

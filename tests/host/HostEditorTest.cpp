@@ -5,11 +5,11 @@
 // host's window is the active one.
 
 #include "HostSupport.h"
+#include "RealInput.h"
 #include "WindowManagerStandIn.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 
 #include <unistd.h>
 
@@ -167,32 +167,6 @@ namespace
             editor.reset();
         }
 
-        // The real pointer, through the server's test extension: the plug-in's own windows
-        // get the events a person's mouse would give them.
-        bool canMoveThePointer()
-        {
-            int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-            return XTestQueryExtension (display, &eventBase, &errorBase, &major, &minor) != False;
-        }
-
-        void movePointerTo (juce::Point<int> onScreen)
-        {
-            XTestFakeMotionEvent (display, -1, onScreen.x, onScreen.y, CurrentTime);
-            XFlush (display);
-            pump (60);
-        }
-
-        void clickAt (juce::Point<int> onScreen)
-        {
-            movePointerTo (onScreen);
-            XTestFakeButtonEvent (display, 1, True, CurrentTime);
-            XFlush (display);
-            pump (60);
-            XTestFakeButtonEvent (display, 1, False, CurrentTime);
-            XFlush (display);
-            pump (150);
-        }
-
         // Top-level windows of this process that are shown and bypass the window manager,
         // as tool tips do.
         int shownTipWindows()
@@ -226,6 +200,9 @@ namespace
         }
 
         Display* display = nullptr;
+        // The real pointer: the plug-in's own windows get the events a person's mouse
+        // would give them.
+        RealInput pointer;
         std::unique_ptr<HostedModule> module;
     };
 
@@ -273,7 +250,7 @@ namespace
 
     TEST_P (HostedEditorTest, TheRoutingKeyChangesWhatTheHostReads)
     {
-        if (! canMoveThePointer())
+        if (! pointer.isAvailable())
             GTEST_SKIP() << "the X server has no test extension";
 
         auto instance = module->createInstance (44100.0, 512);
@@ -288,7 +265,7 @@ namespace
         {
             for (int click = 0; click < 3; ++click)
             {
-                clickAt (editor.getScreenPosition() + routingKeyCentre);
+                pointer.clickAt (editor.getScreenPosition() + routingKeyCentre);
                 seen.push_back (routing->getValue());
             }
         });
@@ -298,7 +275,7 @@ namespace
 
     TEST_P (HostedEditorTest, ATipShowsOverAKnobWhileTheHostsWindowIsInFront)
     {
-        if (! canMoveThePointer())
+        if (! pointer.isAvailable())
             GTEST_SKIP() << "the X server has no test extension";
 
         // A window of another program, to be the one in front for a while.
@@ -311,18 +288,18 @@ namespace
 
         openAndCloseEditor (*instance, [&] (juce::Component& editor, juce::DocumentWindow& window)
         {
-            auto* hostWindow = window.getPeer();
-            ASSERT_NE (hostWindow, nullptr);
+            const auto hostWindow = static_cast<Window> (RealInput::windowOf (window));
+            ASSERT_NE (hostWindow, 0u);
 
             windowManager.setActiveWindow (other);
-            movePointerTo (editor.getScreenPosition() + firstKnobCentre);
+            pointer.moveTo (editor.getScreenPosition() + firstKnobCentre);
             tipWithOtherInFront = tipShowsWithin (1500);
 
             // The host's window comes to the front; the pointer rests on the knob.
-            windowManager.setActiveWindow (static_cast<Window> (reinterpret_cast<juce::pointer_sized_uint> (hostWindow->getNativeHandle())));
+            windowManager.setActiveWindow (hostWindow);
             tipWithHostInFront = tipShowsWithin (2500);
 
-            movePointerTo ({ 0, 0 });
+            pointer.moveTo ({ 0, 0 });
         });
 
         EXPECT_FALSE (tipWithOtherInFront) << "no tip while another program's window is in front";

@@ -261,6 +261,47 @@ TEST_F (EditorMainMenuTest, ExportsThatCannotBeWrittenSaySo)
     expectDialog ("Export Bank", "There was an error trying to write the requested file.", false);
 }
 
+TEST_F (EditorMainMenuTest, AnExportWhoseNameGetsTheExtensionAsksBeforeReplacingThatFile)
+{
+    // The chooser asks only about the name as typed ("Plate"); the file that the name with
+    // the extension stands for is the user's, replaced only after the same question.
+    struct Case { int item; const char* extension; const char* exported; };
+    for (const auto& c : { Case { mainmenu::exportProgram, ".QZRProgram", "Program exported successfully." },
+                           Case { mainmenu::exportBank, ".QZRBank", "Program Bank exported successfully." } })
+    {
+        SCOPED_TRACE (c.extension);
+        const auto existing = files.folder.getChildFile (juce::String ("Plate") + c.extension);
+        ASSERT_TRUE (existing.replaceWithText ("the user's own file"));
+        prompts.questions.clear();
+
+        // "Cancel": nothing is written, nothing is reported.
+        prompts.questionAnswers = { false };
+        choose (c.item, files.folder.getChildFile ("Plate"));
+        ASSERT_EQ (prompts.questions.size(), 1u);
+        const auto& asked = prompts.questions[0];
+        EXPECT_EQ (asked.title, "File already exists");
+        EXPECT_EQ (asked.message, "There's already a file called: " + existing.getFullPathName()
+                                      + "\n\nAre you sure you want to overwrite it?");
+        EXPECT_EQ (asked.firstButton, "Overwrite");
+        EXPECT_EQ (asked.secondButton, "Cancel");
+        EXPECT_EQ (existing.loadFileAsString(), "the user's own file");
+        EXPECT_FALSE (dialogShown());
+
+        // "Overwrite": the export goes ahead.
+        prompts.questionAnswers = { true };
+        choose (c.item, files.folder.getChildFile ("Plate"));
+        EXPECT_EQ (prompts.questions.size(), 2u);
+        EXPECT_NE (existing.loadFileAsString(), "the user's own file");
+        expectDialog (c.item == mainmenu::exportProgram ? "Export Program" : "Export Bank", c.exported, false);
+        dismissNotice();
+
+        // A name that had the extension was the chooser's to ask about: no second question.
+        choose (c.item, existing);
+        EXPECT_EQ (prompts.questions.size(), 2u);
+        dismissNotice();
+    }
+}
+
 TEST_F (EditorMainMenuTest, ACancelledChooserEndsTheItemSilently)
 {
     const auto values = liveValues();
@@ -450,7 +491,7 @@ TEST_F (EditorMainMenuTest, TheTimerKeepsANewerVersionWhileAnotherDialogIsOpen)
     expectDialog ("Version Information.", "A new update is available (version: 2.0).\nDo you wish to download the update?", true);
 }
 
-TEST_F (EditorMainMenuTest, ClosingTheEditorDuringTheMenuOrTheChooserIsSafe)
+TEST_F (EditorMainMenuTest, ClosingTheEditorDuringTheMenuTheChooserOrItsQuestionIsSafe)
 {
     const auto stored = files.folder.getChildFile ("stored.QZRProgram");
     selectProgram (8);
@@ -477,6 +518,21 @@ TEST_F (EditorMainMenuTest, ClosingTheEditorDuringTheMenuOrTheChooserIsSafe)
     EXPECT_EQ (editor, nullptr);
     EXPECT_EQ (prompts.fileChoices.size(), 1u);
     EXPECT_EQ (liveValues(), values);
+
+    // And while it asks whether to replace a file: the export does not happen, even when
+    // the answer is yes.
+    openEditor();
+    const auto existing = files.folder.getChildFile ("kept.QZRBank");
+    ASSERT_TRUE (existing.replaceWithText ("the user's own file"));
+    prompts.whileQuestionOpen = [this] { delete editor; editor = nullptr; };
+    prompts.menuAnswers = { mainmenu::exportBank };
+    prompts.fileAnswers = { files.folder.getChildFile ("kept") };
+    prompts.questionAnswers = { true };
+    click (Access::fileButton (*editor));
+    pumpMessages();
+    EXPECT_EQ (editor, nullptr);
+    EXPECT_EQ (prompts.questions.size(), 1u);
+    EXPECT_EQ (existing.loadFileAsString(), "the user's own file");
 }
 
 TEST_F (EditorMainMenuTest, GlobalSettingsOpensThePanelBesideTheEditorUntilClosed)

@@ -81,7 +81,7 @@ namespace
 
 TEST (ForegroundWindowWithoutDisplay, NoDisplayMeansNoWindowInFront)
 {
-    if (! juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+    if (uitest::displayIsAttached())
         GTEST_SKIP() << "a display is attached";
 
     EXPECT_TRUE (lorvaneq::isThisProcessInFront());

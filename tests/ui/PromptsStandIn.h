@@ -50,6 +50,7 @@ namespace uitest
                           const juce::String& firstButton, const juce::String& secondButton) override
         {
             questions.push_back ({ icon, title, message, firstButton, secondButton });
+            runOnce (whileQuestionOpen);
             whileModal();
 
             if (questionAnswers.empty())
@@ -83,8 +84,9 @@ namespace uitest
         // the host closing the editor.
         std::function<void()> duringNextModalLoop;
 
-        // The same for the next menu only, or the next file chooser only.
-        std::function<void()> whileMenuOpen, whileChooserOpen;
+        // The same for the next menu only, the next file chooser only, or the next
+        // two-button question only.
+        std::function<void()> whileMenuOpen, whileChooserOpen, whileQuestionOpen;
 
         // Answers, oldest first; none left means the menu is dismissed, the chooser
         // cancelled or the question answered with its second button.

@@ -29,6 +29,17 @@ namespace uitest
         return condition();
     }
 
+    // Whether a display is attached. ctest runs the tests of life without a display with
+    // none, and says so (LORVANEQ_EXPECT_NO_DISPLAY): finding one there is a failure. Run
+    // by hand on a display, they are skipped.
+    inline bool displayIsAttached()
+    {
+        const bool attached = ! juce::Desktop::getInstance().getDisplays().displays.isEmpty();
+        if (attached && std::getenv ("LORVANEQ_EXPECT_NO_DISPLAY") != nullptr)
+            ADD_FAILURE() << "a display is attached to a run that must have none";
+        return attached;
+    }
+
     // An editor-sized window (800 x 430) of plain grey, with a probe button outside the
     // dialogs' area whose clicks are counted.
     class EditorStandIn : public juce::Component

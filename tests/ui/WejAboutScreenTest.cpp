@@ -135,10 +135,10 @@ TEST_F (WejAboutScreenTest, PaintsTheAboutPictureUnscaled)
     EXPECT_NE (shot.getPixelAt (400, 200), before.getPixelAt (400, 200));
 }
 
-// Run by ctest a second time with no display at all (DISPLAY unset).
+// Run by ctest apart, with no display at all.
 TEST (WejAboutScreenWithoutDisplay, BuildsAndLaysOut)
 {
-    if (! juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+    if (uitest::displayIsAttached())
         GTEST_SKIP() << "a display is attached";
 
     WejAboutScreen screen;

@@ -57,6 +57,11 @@ void EasterEggWindow::activeWindowStatusChanged()
         focusGame();
 }
 
+void EasterEggWindow::focusGained (FocusChangeType)
+{
+    focusGame();
+}
+
 void EasterEggWindow::focusGame()
 {
     if (auto* simulator = lcd.getComponent(); simulator != nullptr && isShowing())

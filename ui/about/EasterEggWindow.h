@@ -26,9 +26,12 @@ public:
     LCD_Simulator* getSimulator() const noexcept { return lcd.getComponent(); }
 
 private:
-    // Showing or activating the window gives the keyboard to the game.
+    // Showing or activating the window gives the keyboard to the game, and so does the
+    // window itself when it gets the keyboard: the framework hands a window that gains
+    // the system's focus the keyboard itself when none of its children had it before.
     void visibilityChanged() override;
     void activeWindowStatusChanged() override;
+    void focusGained (FocusChangeType) override;
     void handleAsyncUpdate() override;
     void focusGame();
 

@@ -68,7 +68,7 @@ bool LCD_Simulator::keyPressed (const juce::KeyPress& key, juce::Component*)
 
 bool LCD_Simulator::keyStateChanged (bool, juce::Component*)
 {
-    return false;
+    return true;
 }
 
 } // namespace lorvaneq

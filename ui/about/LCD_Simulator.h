@@ -33,7 +33,9 @@ public:
     // Arrows and space play the game (when Shift, Ctrl and Alt are up). Every key is used
     // up here, Escape included, so the game is not closed from under the player's fingers.
     bool keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent) override;
-    // Key releases play no part in the game.
+    // Key releases play no part in the game, but they are used up too: the window's close
+    // button takes Escape as its shortcut, and the framework fires a shortcut from the
+    // key-state changes that reach the window.
     bool keyStateChanged (bool isKeyDown, juce::Component* originatingComponent) override;
 
 private:

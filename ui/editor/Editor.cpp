@@ -97,6 +97,7 @@ LorvaneqAudioProcessorEditor::LorvaneqAudioProcessorEditor (LorvaneqAudioProcess
     hitPad.repaint();
     const auto& pad = editorlayout::hitPad;
     hitPad.setBounds (pad.x, pad.y, pad.width, pad.height);
+    takesNoKeyboardFocus (hitPad);
     addAndMakeVisible (hitPad);
     hitPad.onClick = [this] { hitPadLambda(); };
 

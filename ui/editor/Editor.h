@@ -99,6 +99,8 @@ private:
                     int x, int y, bool enabled);
     // Gives a key its two-frame strip and bounds, and adds it.
     void setupButton (FilmstripButton& button, const juce::Image& image, int x, int y);
+    // Keeps one of the editor's keys from taking the keyboard focus, on a click or otherwise.
+    static void takesNoKeyboardFocus (juce::Button& key);
 
     // The handlers the constructor installs (EditorControls.cpp).
     void previousProgramLambda();

@@ -64,7 +64,20 @@ void LorvaneqAudioProcessorEditor::setupButton (FilmstripButton& button, const j
 {
     button.setFilmstripImage (image);
     button.setBounds (x, y, button.getFrameWidth(), button.getFrameHeight());
+    takesNoKeyboardFocus (button);
     addAndMakeVisible (button);
+}
+
+void LorvaneqAudioProcessorEditor::takesNoKeyboardFocus (juce::Button& key)
+{
+    // Like the knobs, the editor's keys are played with the mouse only. A key that kept the
+    // focus after its click would take the keys meant for others: Return or space would
+    // click it again (the file key's menu behind the settings panel), and the host's
+    // shortcuts would not reach the host. Inside a host the focus also leaves the editor's
+    // window and comes back on each click into it, and the framework then hands the
+    // keyboard back to the component that had it: a key holding it would take it from the
+    // program name's in-place editor or from a message box opened by that click.
+    key.setWantsKeyboardFocus (false);
 }
 
 //==============================================================================

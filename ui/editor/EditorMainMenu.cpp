@@ -184,6 +184,19 @@ juce::String LorvaneqAudioProcessorEditor::choosePresetFile (bool forLoading, bo
         return {};
 
     const auto file = mainmenu::withExtension (chosen, forLoading, isProgram);
+
+    // The chooser asked before replacing the file as named; with the extension appended
+    // the name may be another file's, which is not replaced unless the user agrees too.
+    if (! forLoading && file != chosen && file.existsAsFile())
+    {
+        const auto question = mainmenu::overwriteQuestion (file);
+        const bool replace = UserPrompts::current().askOkCancel (juce::MessageBoxIconType::WarningIcon, question.title,
+                                                                 question.message, question.replaceButton,
+                                                                 question.keepButton);
+        if (self == nullptr || ! replace)
+            return {};
+    }
+
     lastFolder = file.getParentDirectory().getFullPathName();
     return file.getFullPathName();
 }

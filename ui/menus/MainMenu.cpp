@@ -94,6 +94,15 @@ int chooserFlags (bool forLoading)
            | Browser::warnAboutOverwriting;
 }
 
+OverwriteQuestion overwriteQuestion (const juce::File& existing)
+{
+    return { TRANS ("File already exists"),
+             TRANS ("There's already a file called: FLNM").replace ("FLNM", existing.getFullPathName())
+                 + "\n\n" + TRANS ("Are you sure you want to overwrite it?"),
+             TRANS ("Overwrite"),
+             TRANS ("Cancel") };
+}
+
 //==============================================================================
 juce::URL usersManualPage()
 {

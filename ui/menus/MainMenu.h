@@ -86,6 +86,15 @@ namespace mainmenu
     // The chooser's flags: open or save mode, files only, a warning before overwriting.
     int chooserFlags (bool forLoading);
 
+    // The chooser's own question before an existing file is replaced, in its words: asked
+    // again by the editor when the extension it appends makes the name of an existing file.
+    struct OverwriteQuestion
+    {
+        juce::String title, message, replaceButton, keepButton;
+    };
+
+    OverwriteQuestion overwriteQuestion (const juce::File& existing);
+
     //==============================================================================
     // The maker's web pages, all on the server the update check asks.
     juce::URL usersManualPage();

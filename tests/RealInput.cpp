@@ -1,0 +1,145 @@
+#include "RealInput.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+struct RealInput::Connection
+{
+    Display* display = XOpenDisplay (nullptr);
+
+    ~Connection()
+    {
+        if (display != nullptr)
+            XCloseDisplay (display);
+    }
+};
+
+RealInput::RealInput() : connection (std::make_unique<Connection>()) {}
+
+RealInput::~RealInput() = default;
+
+bool RealInput::isAvailable() const
+{
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    return connection->display != nullptr
+        && XTestQueryExtension (connection->display, &eventBase, &errorBase, &major, &minor) != False;
+}
+
+bool RealInput::windowManagerRuns() const
+{
+    return connection->display != nullptr && rootWindowProperty ("_NET_SUPPORTING_WM_CHECK") != None;
+}
+
+RealInput::NativeWindow RealInput::activeWindow() const
+{
+    return rootWindowProperty ("_NET_ACTIVE_WINDOW");
+}
+
+RealInput::NativeWindow RealInput::focusWindow() const
+{
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus (connection->display, &focus, &revert);
+    return focus == PointerRoot ? None : focus;
+}
+
+void RealInput::moveTo (juce::Point<int> onScreen)
+{
+    XTestFakeMotionEvent (connection->display, -1, onScreen.x, onScreen.y, CurrentTime);
+    settle (60);
+}
+
+void RealInput::clickButton (unsigned int button)
+{
+    XTestFakeButtonEvent (connection->display, button, True, CurrentTime);
+    settle (60);
+    XTestFakeButtonEvent (connection->display, button, False, CurrentTime);
+    settle (150);
+}
+
+void RealInput::clickAt (juce::Point<int> onScreen, unsigned int button)
+{
+    moveTo (onScreen);
+    clickButton (button);
+}
+
+void RealInput::pressKey (KeySymbol key)   { sendKey (key, true); }
+void RealInput::releaseKey (KeySymbol key) { sendKey (key, false); }
+
+void RealInput::tapKey (KeySymbol key)
+{
+    pressKey (key);
+    releaseKey (key);
+}
+
+void RealInput::typeText (const char* text)
+{
+    for (auto* c = text; *c != 0; ++c)
+        tapKey (*c == ' ' ? XK_space : static_cast<KeySymbol> (*c));
+}
+
+juce::Colour RealInput::colourAt (juce::Point<int> onScreen) const
+{
+    auto* display = connection->display;
+    auto* image = XGetImage (display, DefaultRootWindow (display), onScreen.x, onScreen.y, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return {};
+
+    const auto pixel = XGetPixel (image, 0, 0);
+    XDestroyImage (image);
+    return juce::Colour ((juce::uint8) (pixel >> 16), (juce::uint8) (pixel >> 8), (juce::uint8) pixel);
+}
+
+bool RealInput::waitUntil (const std::function<bool()>& condition, int milliseconds)
+{
+    for (int waited = 0; waited < milliseconds && ! condition(); waited += 10)
+        pump (10);
+    return condition();
+}
+
+void RealInput::pump (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+void RealInput::sendKey (KeySymbol key, bool down)
+{
+    XTestFakeKeyEvent (connection->display, XKeysymToKeycode (connection->display, key), down ? True : False, CurrentTime);
+    settle (down ? 40 : 80);
+}
+
+// The server has the events; the program's windows get them while the loop runs. On
+// another thread (a person acting while the message thread sits in a modal loop of a
+// plug-in's), the message thread runs its loop by itself: this one only waits.
+void RealInput::settle (int milliseconds)
+{
+    XSync (connection->display, False);
+
+    if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+        pump (milliseconds);
+    else
+        juce::Thread::sleep (milliseconds);
+}
+
+RealInput::NativeWindow RealInput::rootWindowProperty (const char* name) const
+{
+    auto* display = connection->display;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, bytesAfter = 0;
+    unsigned char* data = nullptr;
+    NativeWindow value = None;
+
+    if (XGetWindowProperty (display, DefaultRootWindow (display), XInternAtom (display, name, False), 0, 1, False,
+                            XA_WINDOW, &type, &format, &items, &bytesAfter, &data) == Success && data != nullptr)
+    {
+        if (format == 32 && items == 1)
+            value = *reinterpret_cast<unsigned long*> (data);
+        XFree (data);
+    }
+
+    return value;
+}

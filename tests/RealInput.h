@@ -1,0 +1,81 @@
+#pragma once
+
+// A person at the X display: the pointer moved and its buttons clicked, keys pressed and
+// released, through the server's test extension (XTest). The server turns them into the
+// events real devices give: they go to the window under the pointer or to the window
+// with the keyboard focus, through the window manager when one runs. Works over a
+// connection of its own, and runs the JUCE message loop after each step so the program's
+// windows take the events in. On another thread it waits instead, while the message
+// thread runs its loop (or sits in a modal loop of the program's).
+//
+// Keys are X key symbols (<X11/keysym.h>: XK_Up, XK_Escape, ...). The X headers stay in
+// RealInput.cpp: their macros clash with the framework's names.
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+class RealInput
+{
+public:
+    using NativeWindow = unsigned long;   // an X window id; 0 is none
+    using KeySymbol = unsigned long;
+
+    RealInput();
+    ~RealInput();
+
+    RealInput (const RealInput&) = delete;
+    RealInput& operator= (const RealInput&) = delete;
+
+    // Whether the display is open and has the test extension.
+    bool isAvailable() const;
+
+    // Whether a window manager that follows the desktop conventions manages the display.
+    bool windowManagerRuns() const;
+
+    // The X window of a component's top-level window, or 0 when it is on no desktop.
+    static NativeWindow windowOf (juce::Component& component)
+    {
+        auto* peer = component.getPeer();
+        return peer == nullptr ? 0 : static_cast<NativeWindow> (reinterpret_cast<juce::pointer_sized_uint> (peer->getNativeHandle()));
+    }
+
+    // The window that the window manager names as active, or 0.
+    NativeWindow activeWindow() const;
+
+    // The window with the keyboard focus, or 0.
+    NativeWindow focusWindow() const;
+
+    void moveTo (juce::Point<int> onScreen);
+
+    // A press and release of a button (1 left, 2 middle, 3 right) where the pointer is.
+    void clickButton (unsigned int button = 1);
+    void clickAt (juce::Point<int> onScreen, unsigned int button = 1);
+
+    void pressKey (KeySymbol key);
+    void releaseKey (KeySymbol key);
+
+    // A key pressed and let go, as a typist does.
+    void tapKey (KeySymbol key);
+
+    // Lower-case letters, digits and blanks, one key each.
+    void typeText (const char* text);
+
+    // The colour the screen shows at a point.
+    juce::Colour colourAt (juce::Point<int> onScreen) const;
+
+    // Runs the message loop until the condition holds, at most for the given time.
+    static bool waitUntil (const std::function<bool()>& condition, int milliseconds = 3000);
+
+    // Runs the message loop for a while.
+    static void pump (int milliseconds);
+
+private:
+    void sendKey (KeySymbol key, bool down);
+    void settle (int milliseconds);
+    NativeWindow rootWindowProperty (const char* name) const;
+
+    struct Connection;
+    std::unique_ptr<Connection> connection;
+};

@@ -1,0 +1,192 @@
+// The modules' editors used with the real keyboard inside the test host, on a display with
+// a real window manager (ctest runs these tests through tests/with-window-manager.sh): the
+// editor in a window of the host, its keys clicked and typed on through the X server.
+//
+// A person's input comes from a thread of its own: the plug-in's menus run modal loops of
+// the plug-in's own inside the host's message thread, which then answers to nothing else
+// until the menu closes, as in any host.
+
+#include "HostSupport.h"
+#include "RealInput.h"
+
+#include <X11/keysym.h>
+
+#include <thread>
+
+namespace
+{
+    // Where the panel's controls sit in the 800 x 430 editor.
+    const juce::Point<int> programName { 305 + 190 / 2, 10 + 35 / 2 };
+    const juce::Point<int> writeKey { 501 + 30, 25 + 10 };
+    const juce::Point<int> fileKey { 561 + 30, 25 + 10 };
+    // The settings panel (480 x 240) lies centred over the editor, its Close key at the
+    // right end of its header.
+    const juce::Point<int> settingsClose { 160 + 420 + 30, 95 + 1 + 11 };
+    // Inside the message box (600 x 210, centred), clear of its texts and its key.
+    const juce::Point<int> insideMessageBox { 115, 125 };
+
+    // A point of the desktop that no window covers.
+    const juce::Point<int> emptyDesktop { 1200, 1000 };
+
+    // The main menu's items counted from the top, as Down steps through them.
+    constexpr int resetProgramItem = 6;
+    constexpr int globalSettingsItem = 11;
+
+    class HostedEditorKeys : public ::testing::TestWithParam<ModuleCase>
+    {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_TRUE (input.isAvailable()) << "needs an X display with the test extension";
+            ASSERT_TRUE (input.windowManagerRuns())
+                << "needs a window manager: ctest runs these tests through tests/with-window-manager.sh";
+
+            module = std::make_unique<HostedModule> (GetParam());
+            ASSERT_TRUE (module->wasFound());
+            instance = module->createInstance (44100.0, 512);
+            ASSERT_NE (instance, nullptr);
+            prepareHosted (*instance, 44100.0, 512);
+
+            editor.reset (instance->createEditorIfNeeded());
+            ASSERT_NE (editor, nullptr);
+            window = std::make_unique<juce::DocumentWindow> ("host", juce::Colours::black, juce::DocumentWindow::closeButton, true);
+            window->setUsingNativeTitleBar (false);
+            window->setContentNonOwned (editor.get(), true);
+            window->setTopLeftPosition (20, 20);
+            window->setVisible (true);
+            ASSERT_TRUE (RealInput::waitUntil ([this] { return input.activeWindow() == RealInput::windowOf (*window); }))
+                << "the window manager makes the host's window the active one";
+            RealInput::pump (300);
+        }
+
+        void TearDown() override
+        {
+            if (window != nullptr)
+                window->clearContentComponent();
+            window.reset();
+            editor.reset();
+            instance.reset();
+            module.reset();
+        }
+
+        // Runs what a person does on a thread of its own, with a connection of its own to
+        // the display, while the host's message thread runs its loop.
+        // When the actions leave a menu of the plug-in open (its keys never arrived), the
+        // person clicks on the empty desktop until the menu goes and the message thread
+        // is back, so that the test can fail instead of waiting for ever.
+        static void actAsAPerson (const std::function<void (RealInput&)>& actions)
+        {
+            std::atomic<bool> done { false }, messageThreadIsBack { false };
+            std::thread person ([&]
+            {
+                RealInput hands;
+                actions (hands);
+                done = true;
+
+                for (int attempt = 0; attempt < 20 && ! messageThreadIsBack; ++attempt)
+                {
+                    juce::Thread::sleep (500);
+                    if (! messageThreadIsBack)
+                        hands.clickAt (emptyDesktop);
+                }
+            });
+
+            while (! done)
+                RealInput::pump (10);
+
+            messageThreadIsBack = true;
+            person.join();
+            RealInput::pump (100);
+        }
+
+        juce::Point<int> onScreen (juce::Point<int> inEditor) const { return editor->getScreenPosition() + inEditor; }
+
+        // Chooses an item of the main menu with the keys, the menu opened with a click.
+        void chooseFromMainMenu (RealInput& hands, int item) const
+        {
+            hands.clickAt (onScreen (fileKey));
+            juce::Thread::sleep (300);
+            for (int step = 0; step < item; ++step)
+                hands.tapKey (XK_Down);
+            hands.tapKey (XK_Return);
+            juce::Thread::sleep (400);
+        }
+
+        // The name of a program as the bank file holds it (the record's name field).
+        static juce::String storedProgramName (int slot)
+        {
+            constexpr int recordSize = 6696, nameOffset = 8, nameSize = 128;
+            juce::FileInputStream bank (modulesDataFolder().getChildFile ("LorvaneQ_DefaultBank.QZRBank"));
+            char name[nameSize] {};
+            if (! bank.openedOk() || ! bank.setPosition (slot * recordSize + nameOffset)
+                || bank.read (name, nameSize) != nameSize)
+                return {};
+            return juce::String::fromUTF8 (name, (int) strnlen (name, nameSize));
+        }
+
+        // The colour inside the message box's area before it shows, while it does, and
+        // after a key.
+        struct MessageBoxSeen
+        {
+            juce::Colour before, shown, after;
+        };
+
+        RealInput input;
+        std::unique_ptr<HostedModule> module;
+        std::unique_ptr<juce::AudioPluginInstance> instance;
+        std::unique_ptr<juce::AudioProcessorEditor> editor;
+        std::unique_ptr<juce::DocumentWindow> window;
+    };
+
+    TEST_P (HostedEditorKeys, AfterTheSettingsPanelTheEditorStillHasTheKeyboard)
+    {
+        // The settings panel from the main menu, closed with its Close key.
+        actAsAPerson ([&] (RealInput& hands)
+        {
+            chooseFromMainMenu (hands, globalSettingsItem);
+            hands.clickAt (onScreen (settingsClose));
+            juce::Thread::sleep (400);
+        });
+
+        // A new name typed into the program name's in-place editor; the program stored
+        // under it, and the notice that says so dismissed with Return.
+        // (Each module's name of its own: both keep their bank in the same file.)
+        const auto newName = "quiet room " + juce::String (GetParam().formatName).toLowerCase();
+        MessageBoxSeen notice;
+        actAsAPerson ([&] (RealInput& hands)
+        {
+            hands.clickAt (onScreen (programName), 3);
+            juce::Thread::sleep (200);
+            hands.typeText (newName.toRawUTF8());
+            hands.tapKey (XK_Return);
+
+            notice.before = hands.colourAt (onScreen (insideMessageBox));
+            hands.clickAt (onScreen (writeKey));
+            juce::Thread::sleep (400);
+            notice.shown = hands.colourAt (onScreen (insideMessageBox));
+            hands.tapKey (XK_Return);
+            juce::Thread::sleep (500);
+            notice.after = hands.colourAt (onScreen (insideMessageBox));
+        });
+        EXPECT_EQ (storedProgramName (0), newName) << "the typed name arrives";
+        EXPECT_NE (notice.shown, notice.before) << "the notice shows";
+        EXPECT_EQ (notice.after, notice.before) << "Return dismisses the notice";
+
+        // A question (reset the program?), answered with Return.
+        MessageBoxSeen question;
+        actAsAPerson ([&] (RealInput& hands)
+        {
+            question.before = hands.colourAt (onScreen (insideMessageBox));
+            chooseFromMainMenu (hands, resetProgramItem);
+            question.shown = hands.colourAt (onScreen (insideMessageBox));
+            hands.tapKey (XK_Return);
+            juce::Thread::sleep (500);
+            question.after = hands.colourAt (onScreen (insideMessageBox));
+        });
+        EXPECT_NE (question.shown, question.before) << "the question shows";
+        EXPECT_EQ (question.after, question.before) << "Return answers the question";
+    }
+
+    INSTANTIATE_TEST_SUITE_P (BuiltModules, HostedEditorKeys, ::testing::Values (vst3Module, vst2Module));
+}
+
