@@ -96,8 +96,28 @@ juce::Colour RealInput::colourAt (juce::Point<int> onScreen) const
 bool RealInput::waitUntil (const std::function<bool()>& condition, int milliseconds)
 {
     for (int waited = 0; waited < milliseconds && ! condition(); waited += 10)
-        pump (10);
+        idle (10);
     return condition();
+}
+
+juce::Colour RealInput::waitForChangeAt (juce::Point<int> onScreen, juce::Colour from, int milliseconds) const
+{
+    auto now = colourAt (onScreen);
+    int waited = 0;
+    for (; waited < milliseconds && now == from; waited += 20)
+    {
+        idle (20);
+        now = colourAt (onScreen);
+    }
+
+    // Then until it stays (a fade has ended).
+    for (auto previous = from; waited < milliseconds && now != previous; waited += 200)
+    {
+        previous = now;
+        idle (200);
+        now = colourAt (onScreen);
+    }
+    return now;
 }
 
 void RealInput::pump (int milliseconds)
@@ -117,7 +137,11 @@ void RealInput::sendKey (KeySymbol key, bool down)
 void RealInput::settle (int milliseconds)
 {
     XSync (connection->display, False);
+    idle (milliseconds);
+}
 
+void RealInput::idle (int milliseconds)
+{
     if (juce::MessageManager::getInstance()->isThisTheMessageThread())
         pump (milliseconds);
     else

@@ -65,7 +65,12 @@ public:
     // The colour the screen shows at a point.
     juce::Colour colourAt (juce::Point<int> onScreen) const;
 
-    // Runs the message loop until the condition holds, at most for the given time.
+    // Waits until the screen shows another colour than `from` at the point and keeps it
+    // (a fade has ended), at most for the given time; returns the colour it shows then.
+    juce::Colour waitForChangeAt (juce::Point<int> onScreen, juce::Colour from, int milliseconds = 3000) const;
+
+    // Runs the message loop (on another thread: waits) until the condition holds, at most
+    // for the given time.
     static bool waitUntil (const std::function<bool()>& condition, int milliseconds = 3000);
 
     // Runs the message loop for a while.
@@ -74,6 +79,7 @@ public:
 private:
     void sendKey (KeySymbol key, bool down);
     void settle (int milliseconds);
+    static void idle (int milliseconds);
     NativeWindow rootWindowProperty (const char* name) const;
 
     struct Connection;

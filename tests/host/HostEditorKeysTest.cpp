@@ -102,14 +102,16 @@ namespace
         juce::Point<int> onScreen (juce::Point<int> inEditor) const { return editor->getScreenPosition() + inEditor; }
 
         // Chooses an item of the main menu with the keys, the menu opened with a click.
-        void chooseFromMainMenu (RealInput& hands, int item) const
+        // What the item shows then is waited for at the given point.
+        void chooseFromMainMenu (RealInput& hands, int item, juce::Point<int> showsAt) const
         {
+            const auto before = hands.colourAt (onScreen (showsAt));
             hands.clickAt (onScreen (fileKey));
-            juce::Thread::sleep (300);
+            juce::Thread::sleep (800);
             for (int step = 0; step < item; ++step)
                 hands.tapKey (XK_Down);
             hands.tapKey (XK_Return);
-            juce::Thread::sleep (400);
+            hands.waitForChangeAt (onScreen (showsAt), before);
         }
 
         // The name of a program as the bank file holds it (the record's name field).
@@ -143,9 +145,10 @@ namespace
         // The settings panel from the main menu, closed with its Close key.
         actAsAPerson ([&] (RealInput& hands)
         {
-            chooseFromMainMenu (hands, globalSettingsItem);
+            const auto withoutPanel = hands.colourAt (onScreen (settingsClose));
+            chooseFromMainMenu (hands, globalSettingsItem, settingsClose);
             hands.clickAt (onScreen (settingsClose));
-            juce::Thread::sleep (400);
+            RealInput::waitUntil ([&] { return hands.colourAt (onScreen (settingsClose)) == withoutPanel; });
         });
 
         // A new name typed into the program name's in-place editor; the program stored
@@ -155,18 +158,17 @@ namespace
         MessageBoxSeen notice;
         actAsAPerson ([&] (RealInput& hands)
         {
+            const auto label = hands.colourAt (onScreen (programName));
             hands.clickAt (onScreen (programName), 3);
-            juce::Thread::sleep (200);
+            hands.waitForChangeAt (onScreen (programName), label);
             hands.typeText (newName.toRawUTF8());
             hands.tapKey (XK_Return);
 
             notice.before = hands.colourAt (onScreen (insideMessageBox));
             hands.clickAt (onScreen (writeKey));
-            juce::Thread::sleep (400);
-            notice.shown = hands.colourAt (onScreen (insideMessageBox));
+            notice.shown = hands.waitForChangeAt (onScreen (insideMessageBox), notice.before);
             hands.tapKey (XK_Return);
-            juce::Thread::sleep (500);
-            notice.after = hands.colourAt (onScreen (insideMessageBox));
+            notice.after = hands.waitForChangeAt (onScreen (insideMessageBox), notice.shown);
         });
         EXPECT_EQ (storedProgramName (0), newName) << "the typed name arrives";
         EXPECT_NE (notice.shown, notice.before) << "the notice shows";
@@ -177,11 +179,10 @@ namespace
         actAsAPerson ([&] (RealInput& hands)
         {
             question.before = hands.colourAt (onScreen (insideMessageBox));
-            chooseFromMainMenu (hands, resetProgramItem);
+            chooseFromMainMenu (hands, resetProgramItem, insideMessageBox);
             question.shown = hands.colourAt (onScreen (insideMessageBox));
             hands.tapKey (XK_Return);
-            juce::Thread::sleep (500);
-            question.after = hands.colourAt (onScreen (insideMessageBox));
+            question.after = hands.waitForChangeAt (onScreen (insideMessageBox), question.shown);
         });
         EXPECT_NE (question.shown, question.before) << "the question shows";
         EXPECT_EQ (question.after, question.before) << "Return answers the question";

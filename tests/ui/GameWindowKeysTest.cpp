@@ -43,7 +43,7 @@ namespace
 
         static bool gameStarts()
         {
-            return RealInput::waitUntil ([] { return sharedEasterEggGame().isRunning(); }, 1000);
+            return RealInput::waitUntil ([] { return sharedEasterEggGame().isRunning(); }, 2000);
         }
 
         // The close button of the window's title bar, clicked.
