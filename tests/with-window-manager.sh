@@ -47,6 +47,10 @@ if [ ! -e "$work/ready" ]; then
   exit 1
 fi
 
+# A timeout that ends this script ends the command too, and takes the display down.
+"$@" &
+command=$!
+trap 'kill "$command" 2>/dev/null; exit 143' TERM INT
 status=0
-"$@" || status=$?
+wait "$command" || status=$?
 exit "$status"
