@@ -38,14 +38,6 @@ RealInput::NativeWindow RealInput::activeWindow() const
     return rootWindowProperty ("_NET_ACTIVE_WINDOW");
 }
 
-RealInput::NativeWindow RealInput::focusWindow() const
-{
-    Window focus = None;
-    int revert = 0;
-    XGetInputFocus (connection->display, &focus, &revert);
-    return focus == PointerRoot ? None : focus;
-}
-
 void RealInput::moveTo (juce::Point<int> onScreen)
 {
     XTestFakeMotionEvent (connection->display, -1, onScreen.x, onScreen.y, CurrentTime);

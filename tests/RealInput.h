@@ -44,9 +44,6 @@ public:
     // The window that the window manager names as active, or 0.
     NativeWindow activeWindow() const;
 
-    // The window with the keyboard focus, or 0.
-    NativeWindow focusWindow() const;
-
     void moveTo (juce::Point<int> onScreen);
 
     // A press and release of a button (1 left, 2 middle, 3 right) where the pointer is.

@@ -7,6 +7,7 @@
 #include "HostSupport.h"
 #include "RealInput.h"
 #include "WindowManagerStandIn.h"
+#include "XWindows.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -86,33 +87,17 @@ namespace
             const auto pidAtom = XInternAtom (display, "_NET_WM_PID", False);
             int total = 0;
 
-            for (auto window : childrenOf (DefaultRootWindow (display)))
+            for (auto window : xwindows::childrenOf (display, DefaultRootWindow (display)))
                 if (processIdOf (window, pidAtom) == (long) getpid())
                     total += 1 + countWindowsUnder (window);
 
             return total;
         }
 
-        std::vector<Window> childrenOf (Window window)
-        {
-            Window root = 0, parent = 0;
-            Window* children = nullptr;
-            unsigned int count = 0;
-            std::vector<Window> result;
-
-            if (XQueryTree (display, window, &root, &parent, &children, &count) != 0 && children != nullptr)
-            {
-                result.assign (children, children + count);
-                XFree (children);
-            }
-
-            return result;
-        }
-
         int countWindowsUnder (Window window)
         {
             int total = 0;
-            for (auto child : childrenOf (window))
+            for (auto child : xwindows::childrenOf (display, window))
                 total += 1 + countWindowsUnder (child);
             return total;
         }
@@ -175,7 +160,7 @@ namespace
             const auto pidAtom = XInternAtom (display, "_NET_WM_PID", False);
             int count = 0;
 
-            for (auto window : childrenOf (DefaultRootWindow (display)))
+            for (auto window : xwindows::childrenOf (display, DefaultRootWindow (display)))
             {
                 XWindowAttributes attributes {};
                 if (processIdOf (window, pidAtom) == (long) getpid()

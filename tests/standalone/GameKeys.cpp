@@ -149,19 +149,21 @@ int main (int argc, char** argv)
     wait (1500);
 
     // Straight from the opening, then after a click into the game.
-    person.holdKey (XK_Up, 50);
-    person.holdKey (XK_Escape, 300);
-    wait (1000);
-    if (! isShown (display, game))
-        return fail (display, "Escape closed the game window");
+    for (const bool clickFirst : { false, true })
+    {
+        if (clickFirst)
+        {
+            const auto gameTopLeft = topLeftOnScreen (display, game);
+            person.clickAt ({ gameTopLeft.x + 320, gameTopLeft.y + 260 });
+        }
 
-    const auto gameTopLeft = topLeftOnScreen (display, game);
-    person.clickAt ({ gameTopLeft.x + 320, gameTopLeft.y + 260 });
-    person.holdKey (XK_Up, 50);
-    person.holdKey (XK_Escape, 300);
-    wait (1000);
-    if (! isShown (display, game))
-        return fail (display, "Escape closed the game window after a click into the game");
+        person.holdKey (XK_Up, 50);
+        person.holdKey (XK_Escape, 300);
+        wait (1000);
+        if (! isShown (display, game))
+            return fail (display, clickFirst ? "Escape closed the game window after a click into the game"
+                                             : "Escape closed the game window");
+    }
 
     xwindows::askToClose (display, game);
     if (! waitForWindowCount (display, title, 1, 10))

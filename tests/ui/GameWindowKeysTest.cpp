@@ -87,25 +87,28 @@ namespace
         auto* game = openGameWindow();
         ASSERT_NE (game, nullptr);
         const juce::Component::SafePointer<EasterEggWindow> safeGame (game);
+        const auto expectWindowAndGameGoOn = [&]
+        {
+            RealInput::pump (200);
+            ASSERT_NE (safeGame.getComponent(), nullptr) << "Escape deleted the game window";
+            EXPECT_TRUE (game->isVisible());
+            EXPECT_TRUE (sharedEasterEggGame().isRunning());
+        };
 
         // Straight from the opening, the pointer untouched.
         input.tapKey (XK_space);
         ASSERT_TRUE (gameStarts());
         input.tapKey (XK_Escape);
-        RealInput::pump (200);
-        ASSERT_NE (safeGame.getComponent(), nullptr) << "Escape deleted the game window";
-        EXPECT_TRUE (game->isVisible());
-        EXPECT_TRUE (sharedEasterEggGame().isRunning());
+        expectWindowAndGameGoOn();
+        ASSERT_FALSE (HasFatalFailure());
 
         // After a click into the game, Escape held a while and let go.
         input.clickAt (centreOnScreen (*game->getSimulator()));
         input.pressKey (XK_Escape);
         RealInput::pump (300);
         input.releaseKey (XK_Escape);
-        RealInput::pump (200);
-        ASSERT_NE (safeGame.getComponent(), nullptr) << "Escape deleted the game window";
-        EXPECT_TRUE (game->isVisible());
-        EXPECT_TRUE (sharedEasterEggGame().isRunning());
+        expectWindowAndGameGoOn();
+        ASSERT_FALSE (HasFatalFailure());
 
         // The game still plays.
         const auto column = sharedEasterEggGame().getState().column;

@@ -1,9 +1,10 @@
 #pragma once
 
-// What the standalone checks' helpers (programs of the build machine, plain Xlib) need of
-// the X display: the program's top-level windows found by their title, wherever a window
-// manager has put them, and a window asked to close as a window manager's close button
-// asks it (WM_DELETE_WINDOW).
+// What tests that watch the X display need of it, in plain Xlib (the standalone checks'
+// helpers are programs of the build machine, without the framework): a window's children,
+// the program's top-level windows found by their title, wherever a window manager has put
+// them, and a window asked to close as a window manager's close button asks it
+// (WM_DELETE_WINDOW).
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
