@@ -119,6 +119,8 @@ LorvaneqAudioProcessorEditor::LorvaneqAudioProcessorEditor (LorvaneqAudioProcess
     aboutScreen.setSizeAndLayout (editorWidth, editorHeight);
     addChildComponent (aboutScreen);
 
+    clicksLeaveTheKeyboard (*this);
+
     // The first poll puts every knob at its parameter's value (without notification) and
     // the name of the program in force on the label; then one every 50 ms.
     uiTimer = std::make_unique<UI_Timer> (*this);

@@ -101,6 +101,9 @@ private:
     void setupButton (FilmstripButton& button, const juce::Image& image, int x, int y);
     // Keeps one of the editor's keys from taking the keyboard focus, on a click or otherwise.
     static void takesNoKeyboardFocus (juce::Button& key);
+    // Clicks on the component and its children that take no keyboard focus leave the
+    // keyboard where it was.
+    static void clicksLeaveTheKeyboard (juce::Component& component);
 
     // The handlers the constructor installs (EditorControls.cpp).
     void previousProgramLambda();

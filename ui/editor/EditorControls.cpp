@@ -80,6 +80,21 @@ void LorvaneqAudioProcessorEditor::takesNoKeyboardFocus (juce::Button& key)
     key.setWantsKeyboardFocus (false);
 }
 
+void LorvaneqAudioProcessorEditor::clicksLeaveTheKeyboard (juce::Component& component)
+{
+    // On a click, the framework looks for the keyboard's taker from the clicked component
+    // upwards: finding none in the editor, it goes on into the editor's parent and hands
+    // the keyboard to the first control there that takes it (the standalone window's
+    // "Settings..." key, a host's own controls), which Return or space would then press.
+    // Parts that take the keyboard themselves (the message boxes' keys, the slot list, the
+    // name's in-place editor) still take it on a click.
+    if (! component.getWantsKeyboardFocus())
+        component.setMouseClickGrabsKeyboardFocus (false);
+
+    for (auto* child : component.getChildren())
+        clicksLeaveTheKeyboard (*child);
+}
+
 //==============================================================================
 void LorvaneqAudioProcessorEditor::sliderValueChanged (juce::Slider* slider)
 {

@@ -223,6 +223,7 @@ void LorvaneqAudioProcessorEditor::openSettingsPanel()
     // Replacing the panel deletes the previous one, which writes the settings file.
     settingsPanel = std::make_unique<WejSettingsPanel> (&audioProcessor);
     auto& panel = *settingsPanel;
+    clicksLeaveTheKeyboard (panel);
 
     (parent != nullptr ? parent : this)->addChildComponent (panel);
     panel.centreWithSize (panel.getWidth(), panel.getHeight());
