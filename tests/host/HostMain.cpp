@@ -40,9 +40,22 @@ namespace
         void SetUp() override
         {
             ASSERT_TRUE (runsUnderWine()) << "the Windows test host runs under Wine only: it writes into the user's data folder";
-            const auto stamp = modulesDataFolder().getChildFile ("tmp.bin");
-            ASSERT_TRUE (stamp.create().wasOk());
-            ASSERT_TRUE (stamp.replaceWithText (juce::Time::getCurrentTime().toString (true, false)));
+            // The test host's shards run side by side in one prefix: another one may make
+            // the folder, or write the same date, at the same moment.
+            const auto folder = modulesDataFolder();
+            (void) folder.createDirectory();
+            ASSERT_TRUE (folder.isDirectory());
+
+            const auto stamp = folder.getChildFile ("tmp.bin");
+            const auto today = juce::Time::getCurrentTime().toString (true, false);
+            bool recorded = false;
+            for (int attempt = 0; attempt < 20 && ! recorded; ++attempt)
+            {
+                recorded = stamp.replaceWithText (today) || stamp.loadFileAsString() == today;
+                if (! recorded)
+                    juce::Thread::sleep (50);
+            }
+            ASSERT_TRUE (recorded) << "today's update check could not be recorded in " << stamp.getFullPathName();
         }
     };
 #else
