@@ -188,6 +188,31 @@ namespace
         EXPECT_EQ (question.after, question.before) << "Return answers the question";
     }
 
+    TEST_P (HostedEditorKeys, TheHostClosingTheEditorWithTheSettingsPanelOpenDeletesThePanelOnce)
+    {
+        // Only the panel writes the settings while the instance lives.
+        const auto settingsFile = modulesDataFolder().getChildFile ("Settings.xml");
+        ASSERT_TRUE (settingsFile.deleteFile());
+
+        juce::Colour withoutPanel, withPanel;
+        actAsAPerson ([&] (RealInput& hands)
+        {
+            withoutPanel = hands.colourAt (onScreen (settingsClose));
+            chooseFromMainMenu (hands, globalSettingsItem, settingsClose);
+            withPanel = hands.colourAt (onScreen (settingsClose));
+        });
+        ASSERT_NE (withPanel, withoutPanel) << "the settings panel shows";
+
+        // The host closes the plug-in's window; each format's wrapper takes the editor and
+        // the component around it apart in its own order.
+        window->clearContentComponent();
+        editor.reset();
+        RealInput::pump (300);
+
+        EXPECT_TRUE (settingsFile.existsAsFile()) << "the panel saves the settings as it goes";
+        EXPECT_NE (juce::XmlDocument::parse (settingsFile), nullptr);
+    }
+
     INSTANTIATE_TEST_SUITE_P (BuiltModules, HostedEditorKeys, ::testing::Values (vst3Module, vst2Module));
 }
 

@@ -591,6 +591,49 @@ TEST_F (EditorMainMenuTest, GlobalSettingsOpensThePanelBesideTheEditorUntilClose
     EXPECT_NE (Access::settingsPanel (*editor), panel);
 }
 
+TEST_F (EditorMainMenuTest, ClosingTheHostWindowWithTheSettingsPanelOpenDeletesThePanelOnce)
+{
+    // A host's window that deletes all of its children when it goes, the panel first (it
+    // lies on top) and the editor last, as one plug-in format's wrapper does; or the host
+    // deletes the editor first and then its window, as the others do.
+    struct HostWindow : juce::Component
+    {
+        ~HostWindow() override { deleteAllChildren(); }
+    };
+
+    for (const bool windowDeletesItsChildren : { true, false })
+    {
+        SCOPED_TRACE (windowDeletesItsChildren ? "the window deletes its children" : "the editor goes first");
+        editor->removeFromDesktop();
+        auto hostWindow = std::make_unique<HostWindow>();
+        hostWindow->setSize (900, 500);
+        hostWindow->addAndMakeVisible (*editor);
+        hostWindow->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        hostWindow->setVisible (true);
+        pumpMessages (100);
+
+        const auto settingsFile = home->dataFolder().getChildFile ("Settings.xml");
+        ASSERT_TRUE (settingsFile.deleteFile());
+        choose (mainmenu::globalSettings);
+        const juce::Component::SafePointer<WejSettingsPanel> panel (Access::settingsPanel (*editor));
+        ASSERT_NE (panel, nullptr);
+        ASSERT_EQ (panel->getParentComponent(), hostWindow.get());
+
+        if (! windowDeletesItsChildren)
+        {
+            delete editor;
+            EXPECT_EQ (panel, nullptr) << "the editor deletes its panel";
+        }
+        editor = nullptr;
+        hostWindow.reset();
+        pumpMessages (50);
+
+        EXPECT_EQ (panel, nullptr);
+        EXPECT_TRUE (settingsFile.existsAsFile()) << "the panel saves the settings as it goes";
+        openEditor();
+    }
+}
+
 TEST_F (EditorMainMenuTest, WithoutAParentThePanelStaysOverTheEditorUntilClosed)
 {
     choose (mainmenu::globalSettings);

@@ -3,6 +3,7 @@
 // The tests' one door to the editor's inside: its children, its timer and the operations
 // that the menus call. Everything else is tested through the window.
 
+#include "dialogs/WejSettingsPanel.h"
 #include "editor/Editor.h"
 
 namespace lorvaneq

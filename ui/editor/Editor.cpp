@@ -138,7 +138,8 @@ LorvaneqAudioProcessorEditor::~LorvaneqAudioProcessorEditor()
     // The tool-tip window lets go of its look-and-feel before that is destroyed.
     tooltipWindow.setLookAndFeel (nullptr);
     // The members go in reverse order: the MIDI-learn menu first, then the settings panel
-    // (which saves the settings), the timer, and the children.
+    // (which saves the settings) unless the host already deleted it with the rest of the
+    // editor's parent, the timer, and the children.
 }
 
 void LorvaneqAudioProcessorEditor::paint (juce::Graphics& g)

@@ -11,6 +11,7 @@
 #include "widgets/VuMeter.h"
 
 #include "EditorLayout.h"
+#include "OwnedOutsideChild.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -193,8 +194,10 @@ private:
     // The program whose name refreshProgramName last showed; -1 before the first tick, so
     // that the first tick shows the name of the program in force.
     std::int32_t lastProgramShown = -1;
-    // Null until the main menu's "Global Settings" makes one; replaced on each use.
-    std::unique_ptr<WejSettingsPanel> settingsPanel;
+    // Null until the main menu's "Global Settings" makes one; replaced on each use. It
+    // sits in the editor's parent, which may delete it first when a host takes its
+    // window apart.
+    OwnedOutsideChild<WejSettingsPanel> settingsPanel;
     // The MIDI-learn menu of every knob and the routing LEDs.
     std::unique_ptr<CContextMenu> contextMenu;
 
