@@ -213,6 +213,43 @@ namespace
         EXPECT_NE (juce::XmlDocument::parse (settingsFile), nullptr);
     }
 
+    TEST_P (HostedEditorKeys, WhileTheStoreNoticeShowsTheNameEditorAndTheSlotListTakeTheKeys)
+    {
+        // The slot list (600 x 200, centred over the editor) and its WRITE key.
+        const juce::Point<int> slotListWrite { 100 + 320 + 75, 115 + 150 + 20 };
+
+        // The notice that a program was stored blocks nothing. While it shows, a new name
+        // is typed into the program name's in-place editor and taken with Return, and the
+        // program is stored again under it. While the next notice shows, the slot list
+        // opened with a right click on the write key takes Down: the program goes to the
+        // slot after the current one.
+        const auto newName = "typed over notice " + juce::String (GetParam().formatName).toLowerCase();
+        MessageBoxSeen notice;
+        actAsAPerson ([&] (RealInput& hands)
+        {
+            notice.before = hands.colourAt (onScreen (insideMessageBox));
+            hands.clickAt (onScreen (writeKey));
+            notice.shown = hands.waitForChangeAt (onScreen (insideMessageBox), notice.before);
+
+            const auto label = hands.colourAt (onScreen (programName));
+            hands.clickAt (onScreen (programName), 3);
+            hands.waitForChangeAt (onScreen (programName), label);
+            hands.typeText (newName.toRawUTF8());
+            hands.tapKey (XK_Return);
+            hands.clickAt (onScreen (writeKey));
+
+            const auto withoutSlotList = hands.colourAt (onScreen (slotListWrite));
+            hands.clickAt (onScreen (writeKey), 3);
+            hands.waitForChangeAt (onScreen (slotListWrite), withoutSlotList);
+            hands.tapKey (XK_Down);
+            hands.clickAt (onScreen (slotListWrite));
+        });
+        ASSERT_NE (notice.shown, notice.before) << "the notice shows";
+        RealInput::waitUntil ([&] { return storedProgramName (1) == newName; });
+        EXPECT_EQ (storedProgramName (0), newName) << "the typed name arrives and Return takes it";
+        EXPECT_EQ (storedProgramName (1), newName) << "the slot list takes Down";
+    }
+
     INSTANTIATE_TEST_SUITE_P (BuiltModules, HostedEditorKeys, ::testing::Values (vst3Module, vst2Module));
 }
 

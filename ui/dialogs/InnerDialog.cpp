@@ -168,6 +168,24 @@ void InnerDialog::paint (juce::Graphics& g)
     g.fillAll (DialogLook::panelColour);
 }
 
+void InnerDialog::focusOfChildComponentChanged (FocusChangeType)
+{
+    // Inside a host, a click into the editor takes the keyboard from the plug-in's window and
+    // gives it back, and the framework then hands it to the component that had it before
+    // the click: a notice's key, even when the click opened a modal part of the owner in
+    // front of the notice (the program name's in-place editor, the slot selector). Keys sent
+    // there reach neither, and the next click on the notice would drop the name being
+    // edited. The notice blocks nothing, so the part in front takes the keyboard back.
+    if (! hasKeyboardFocus (true))
+        return;
+
+    auto* inFront = getCurrentlyModalComponent();
+    auto* owner = getParentComponent();
+
+    if (inFront != nullptr && inFront != this && owner != nullptr && owner->isParentOf (inFront))
+        inFront->grabKeyboardFocus();
+}
+
 void InnerDialog::mouseDown (const juce::MouseEvent&)
 {
     toFront (true);

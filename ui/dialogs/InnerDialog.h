@@ -46,6 +46,9 @@ public:
     void buttonClicked (juce::Button* button) override;
 
     void paint (juce::Graphics& g) override;
+    // Hands the keyboard on when it reaches the dialog's keys while a modal part of the
+    // owner stands in front of a notice.
+    void focusOfChildComponentChanged (FocusChangeType cause) override;
     // A click on the panel raises it again and gives it the keyboard focus.
     void mouseDown (const juce::MouseEvent& event) override;
 
