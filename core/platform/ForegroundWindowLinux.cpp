@@ -11,6 +11,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "NotedXErrorsLinux.h"
+
 #include <unistd.h>
 
 namespace lorvaneq
@@ -18,17 +20,6 @@ namespace lorvaneq
 
 namespace
 {
-    // X errors during the look-up (the active window may vanish before its process id is
-    // read) are noted here instead of going to the process's handler, which in a plug-in
-    // host may be Xlib's default one that ends the process.
-    int lookupErrors = 0;
-
-    int noteLookupError (::Display*, XErrorEvent*)
-    {
-        ++lookupErrors;
-        return 0;
-    }
-
     // The first 32-bit item of a window property of the given type, or 0 when the window
     // has no such property.
     unsigned long firstItemOf (::Display* display, ::Window window, Atom property, Atom type)
@@ -62,14 +53,11 @@ bool isThisProcessInFront()
     if (active == None)
         return true;
 
-    x11->xSync (display, False);
-    lookupErrors = 0;
-    const auto previousHandler = x11->xSetErrorHandler (noteLookupError);
+    // The active window may vanish before its process id is read.
+    const NotedXErrors errors (display);
     const auto owner = firstItemOf (display, active, atoms.pid, XA_CARDINAL);
-    x11->xSync (display, False);
-    x11->xSetErrorHandler (previousHandler);
 
-    return lookupErrors == 0 && owner == static_cast<unsigned long> (getpid());
+    return ! errors.any() && owner == static_cast<unsigned long> (getpid());
 }
 
 } // namespace lorvaneq

@@ -22,6 +22,8 @@ namespace
     // The settings panel (480 x 240) lies centred over the editor, its Close key at the
     // right end of its header.
     const juce::Point<int> settingsClose { 160 + 420 + 30, 95 + 1 + 11 };
+    // The settings panel's background, clear of its tick boxes and texts.
+    const juce::Point<int> settingsBackground { 160 + 60, 95 + 200 };
     // Inside the message box (600 x 210, centred), clear of its texts and its key.
     const juce::Point<int> insideMessageBox { 115, 125 };
 
@@ -248,6 +250,62 @@ namespace
         RealInput::waitUntil ([&] { return storedProgramName (1) == newName; });
         EXPECT_EQ (storedProgramName (0), newName) << "the typed name arrives and Return takes it";
         EXPECT_EQ (storedProgramName (1), newName) << "the slot list takes Down";
+    }
+
+    TEST_P (HostedEditorKeys, KeysTheEditorDoesNotUseReachTheHostAfterClicksIntoIt)
+    {
+        // The host's own window takes the space bar (the transport's shortcut in many
+        // hosts) when it reaches it.
+        struct SpaceBarTaker : juce::KeyListener
+        {
+            explicit SpaceBarTaker (juce::Component& hostsWindow) : taker (hostsWindow) { taker.addKeyListener (this); }
+            ~SpaceBarTaker() override { taker.removeKeyListener (this); }
+
+            bool keyPressed (const juce::KeyPress& key, juce::Component*) override
+            {
+                if (key != juce::KeyPress::spaceKey)
+                    return false;
+                ++presses;
+                return true;
+            }
+
+            juce::Component& taker;
+            int presses = 0;
+        } host (*window);
+
+        // The space bar is pressed with the pointer on the host's title bar: X gives a key
+        // to the window under the pointer when that lies inside the window with the focus,
+        // and this host holds the VST2 editor's window right inside its own window, which
+        // is the one that takes the keyboard there.
+        const auto spaceReachesTheHost = [&]
+        {
+            const auto pressesBefore = host.presses;
+            input.moveTo (window->getScreenPosition() + juce::Point<int> (100, 10));
+            input.tapKey (XK_space);
+            return RealInput::waitUntil ([&] { return host.presses > pressesBefore; }, 1000);
+        };
+        ASSERT_TRUE (spaceReachesTheHost()) << "before any click";
+
+        struct Place
+        {
+            const char* what;
+            juce::Point<int> inEditor;
+        };
+        for (const auto& place : { Place { "a knob", { 90, 120 } }, Place { "the routing key", { 373, 363 } },
+                                   Place { "the background", { 400, 290 } } })
+        {
+            SCOPED_TRACE (place.what);
+            input.clickAt (onScreen (place.inEditor));
+            EXPECT_TRUE (spaceReachesTheHost());
+        }
+
+        // The settings panel lies beside the editor in the plug-in's window.
+        const auto withoutPanel = input.colourAt (onScreen (settingsClose));
+        actAsAPerson ([&] (RealInput& hands) { chooseFromMainMenu (hands, globalSettingsItem, settingsClose); });
+        input.clickAt (onScreen (settingsBackground));
+        EXPECT_TRUE (spaceReachesTheHost()) << "after a click on the settings panel";
+        input.clickAt (onScreen (settingsClose));
+        RealInput::waitUntil ([&] { return input.colourAt (onScreen (settingsClose)) == withoutPanel; });
     }
 
     INSTANTIATE_TEST_SUITE_P (BuiltModules, HostedEditorKeys, ::testing::Values (vst3Module, vst2Module));

@@ -95,6 +95,80 @@ void LorvaneqAudioProcessorEditor::clicksLeaveTheKeyboard (juce::Component& comp
         clicksLeaveTheKeyboard (*child);
 }
 
+void LorvaneqAudioProcessorEditor::ClickKeyboardReturn::noteBeforePress()
+{
+    hostsWindow.noteHolderBeside (editorsWindow());
+    keyboardBeforePress = partWithTheKeyboard();
+    frameworksChoiceBeforePress = frameworksChoice();
+}
+
+void LorvaneqAudioProcessorEditor::ClickKeyboardReturn::mouseDown (const juce::MouseEvent& event)
+{
+    // Before the press reaches the clicked part, the framework's VST3 window hands the
+    // keyboard to its default part (the settings panel's Close key while the panel shows),
+    // and the window's focus event from the press may do the same afterwards: neither is
+    // the click's choice. The parts that the press's handler opens and gives the keyboard
+    // to (the name's in-place editor, the slot list, a message box) did not show before.
+    auto* taker = partWithTheKeyboard();
+    pressKeepsTheKeyboard = event.eventComponent->getMouseClickGrabsKeyboardFocus() || keyboardBeforePress != nullptr
+                            || (taker != nullptr && taker != frameworksChoiceBeforePress.getComponent());
+
+    // A press whose handler ran a modal loop (the program list, the slot list) returns
+    // after the button went up inside the loop: the click has ended.
+    if (! event.source.isDragging())
+        clickEnded();
+}
+
+void LorvaneqAudioProcessorEditor::ClickKeyboardReturn::clickEnded()
+{
+    // A message box that the click opened (through the main menu, which came and went and
+    // took its keys through the editor's window meanwhile) keeps the keyboard too.
+    if (! pressKeepsTheKeyboard && ! aModalPartShows())
+        hostsWindow.giveBackAfterClick (editorsWindow());
+}
+
+juce::Component* LorvaneqAudioProcessorEditor::ClickKeyboardReturn::partWithTheKeyboard() const
+{
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    return focused != nullptr && focused->getPeer() == editor.getPeer() ? focused : nullptr;
+}
+
+juce::Component* LorvaneqAudioProcessorEditor::ClickKeyboardReturn::frameworksChoice() const
+{
+    auto* peer = editor.getPeer();
+    if (peer == nullptr)
+        return nullptr;
+
+    // As the window's component grabs the keyboard: itself if it takes it, else its
+    // default part.
+    auto& window = peer->getComponent();
+    if (window.getWantsKeyboardFocus())
+        return &window;
+
+    const auto traverser = window.createKeyboardFocusTraverser();
+    return traverser != nullptr ? traverser->getDefaultComponent (&window) : nullptr;
+}
+
+bool LorvaneqAudioProcessorEditor::ClickKeyboardReturn::aModalPartShows() const
+{
+    auto& modalParts = *juce::ModalComponentManager::getInstance();
+
+    for (int i = 0; i < modalParts.getNumModalComponents(); ++i)
+    {
+        const auto* part = modalParts.getModalComponent (i);
+        if (part != nullptr && part->isShowing() && part->getPeer() == editor.getPeer())
+            return true;
+    }
+
+    return false;
+}
+
+void* LorvaneqAudioProcessorEditor::ClickKeyboardReturn::editorsWindow() const
+{
+    auto* peer = editor.getPeer();
+    return peer != nullptr ? peer->getNativeHandle() : nullptr;
+}
+
 //==============================================================================
 void LorvaneqAudioProcessorEditor::sliderValueChanged (juce::Slider* slider)
 {

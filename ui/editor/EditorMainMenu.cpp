@@ -224,6 +224,8 @@ void LorvaneqAudioProcessorEditor::openSettingsPanel()
     settingsPanel = std::make_unique<WejSettingsPanel> (&audioProcessor);
     auto& panel = *settingsPanel;
     clicksLeaveTheKeyboard (panel);
+    if (parent != nullptr)
+        panel.addMouseListener (&clickKeyboardReturn, true);
 
     (parent != nullptr ? parent : this)->addChildComponent (panel);
     panel.centreWithSize (panel.getWidth(), panel.getHeight());
