@@ -87,10 +87,17 @@ LorvaneqAudioProcessor::LorvaneqAudioProcessor()
     currentProgram = -1;
     setCurrentProgram (0);
     applyPendingChanges();
+
+    // No host listens to a processor under construction: the selections above tell nobody.
+    programChangeNotice.cancel();
 }
 
 LorvaneqAudioProcessor::~LorvaneqAudioProcessor()
 {
+    // A program change notice not yet delivered is dropped; none may reach the host once
+    // the processor has started to go.
+    programChangeNotice.cancel();
+
     // A check still waiting on the server gives up at once; none may write into this
     // object, or run at all, once it is gone.
     updateWorker.stop();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ControllerEchoQueue.h"
+#include "HostDisplayNotice.h"
 #include "MidiMap.h"
 #include "ParameterDefinitions.h"
 #include "ProgramRecord.h"
@@ -68,7 +69,9 @@ namespace lorvaneq
 //   read and written whole under programLock, which is held only while one record
 //   (6,696 bytes) or one name is copied: never across file input or output, allocation
 //   or a host callback. A MIDI program change on the audio thread waits at most for one
-//   such copy. Parameters are set from a record after the lock is released.
+//   such copy. Parameters are set from a record after the lock is released. A program
+//   selection tells the host through programChangeNotice, never from inside the
+//   selecting call: on the message thread, in its next message.
 // - The daily update check runs on a worker thread of its own, started by the
 //   constructor when it is due; the check on demand ("Check for updates") runs on the
 //   message thread. Both write only updateMessage and updateStatus. The destructor
@@ -149,9 +152,10 @@ public:
     int getNumPrograms() override;
     // Index 0..127 of the current program.
     int getCurrentProgram() override;
-    // Does nothing when index is already current; otherwise makes it current, updates
-    // the host display and applies the slot's record (kept back shortly after a state
-    // restore, see restoreGuardMs).
+    // Does nothing when index is already current; otherwise makes it current, updates the
+    // host display (on the message thread in its next message: the host hears of the
+    // change after its call has returned, never from inside it) and applies the slot's
+    // record (kept back shortly after a state restore, see restoreGuardMs).
     void setCurrentProgram (int index) override;
     // The name stored in the bank for a slot, not the edited name of the program in force.
     const juce::String getProgramName (int index) override;
@@ -374,6 +378,8 @@ private:
     std::atomic<bool> clipboardFull { false };
     // Index 0..127 of the current program (-1 only during construction).
     std::atomic<std::int32_t> currentProgram { -1 };
+    // Tells the host of a program selection (see setCurrentProgram).
+    HostDisplayNotice programChangeNotice { *this };
     // dataFolder + "LorvaneQ_DefaultBank.QZRBank"; empty without a data folder.
     juce::String bankFilePath;
     // Guards every record above; see the class comment.

@@ -293,7 +293,10 @@ void LorvaneqAudioProcessor::selectProgram (int index, bool evenIfCurrent)
     if (currentProgram.exchange (index) == index && ! evenIfCurrent)
         return;
 
-    updateHostDisplay();
+    // The host hears of the change once its own call has returned: hosts that hold a
+    // lock around the call and take it again when told would otherwise wait for
+    // themselves. The record itself is applied within the call, below.
+    programChangeNotice.post();
 
     // Hosts often select a program right after restoring a state; within the guard the
     // restored values stay and only the index follows the selection.

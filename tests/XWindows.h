@@ -86,6 +86,22 @@ namespace xwindows
         return found;
     }
 
+    // A connection to the display (DISPLAY) on which the window manager's atoms exist, or
+    // null. A bare X server has no window manager, and so none of its atoms: JUCE only
+    // looks them up and is ended by the X error when they are missing. This connection
+    // makes them, and must stay open for as long as JUCE's windows may need them (the
+    // server forgets atoms when its last client leaves).
+    inline Display* openDisplayWithWindowManagerAtoms()
+    {
+        Display* display = XOpenDisplay (nullptr);
+        if (display != nullptr)
+            for (const char* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
+                                      "WM_CHANGE_STATE", "WM_STATE", "_NET_WM_WINDOW_TYPE",
+                                      "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN", "_XEMBED_INFO", "_XEMBED" })
+                XInternAtom (display, name, False);
+        return display;
+    }
+
     // Asks the window to close, as a window manager's close button does.
     inline void askToClose (Display* display, Window window)
     {

@@ -243,6 +243,7 @@ TEST_F (MidiInputTest, ProgramChangesSelectProgramsWhenTheSettingAllowsIt)
                (std::vector<MidiEvent> { echo (0xB0, 7, factoryProgramValues (5)[0]) })) << "echoed in the same block";
     EXPECT_EQ (processor->getCurrentProgram(), 5);
     EXPECT_EQ (integerValues(), factoryProgramValues (5));
+    deliverPostedMessages();
     EXPECT_EQ (host.programChanges.load(), 1);
     EXPECT_EQ (host.parameterChanges.load(), 2 * numParameters) << "each parameter to its default, then from its entry";
 

@@ -223,9 +223,14 @@ TEST_F (ProgramsTest, SelectingAProgramAppliesItUnlessAStateWasJustRestored)
         processor->setCurrentProgram (2);
 
         EXPECT_EQ (processor->getCurrentProgram(), 2);
-        EXPECT_EQ (host.programChanges, 1) << "the host is told in every case";
         EXPECT_EQ (integerValues(), factoryProgramValues (c.applies ? 2 : 1)) << c.msAfterRestore << " ms";
         EXPECT_EQ (processor->getCurrentProgramRecordName(), c.applies ? "Large Hall" : "Medium Hall");
+        // Hosts hold locks around their calls that they take again when told: called on
+        // the message thread (the test's), the host hears of the change after the call,
+        // in the next message.
+        EXPECT_EQ (host.programChanges, 0) << "not from inside the call";
+        deliverPostedMessages();
+        EXPECT_EQ (host.programChanges, 1) << "the host is told in every case";
     }
 
     // A block that is no state at all still holds off the selection that follows it.
@@ -240,6 +245,7 @@ TEST_F (ProgramsTest, SelectingAProgramAppliesItUnlessAStateWasJustRestored)
 TEST_F (ProgramsTest, ProgramIndicesOutsideTheBankAreIgnored)
 {
     processor->setCurrentProgram (6);
+    deliverPostedMessages();
     const auto bankBefore = snapshot (ProcessorTestAccess::bank (*processor));
     const auto valuesBefore = normalisedValues();
     HostNotifications host (*processor);
@@ -253,6 +259,7 @@ TEST_F (ProgramsTest, ProgramIndicesOutsideTheBankAreIgnored)
     }
 
     processor->setCurrentProgram (6);   // the current index: nothing at all happens
+    deliverPostedMessages();
     EXPECT_EQ (processor->getCurrentProgram(), 6);
     EXPECT_EQ (snapshot (ProcessorTestAccess::bank (*processor)), bankBefore);
     EXPECT_EQ (normalisedValues(), valuesBefore);
@@ -265,9 +272,11 @@ TEST_F (ProgramsTest, StoringToSlotSevenKeepsTheLiveValuesAndRewritesTheBankFile
     parameter ("Spr_LoP").setValueNotifyingHost (0.6015625f);   // 127 * 0.6015625 = 76.4
     parameter ("Routing").setValueNotifyingHost (0.0f);
     const auto recordBefore = snapshot (processor->getCurrentProgramRecord());
+    deliverPostedMessages();
 
     HostNotifications host (*processor);
     processor->storeProgram (7, "Seven");
+    deliverPostedMessages();
 
     EXPECT_EQ (processor->getCurrentProgram(), 7);
     EXPECT_EQ (host.programChanges, 0) << "storing is not a program change for the host";

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <cstdlib>
 #include <initializer_list>
 #include <ostream>
@@ -122,11 +123,17 @@ inline std::array<int, numParameters> factoryProgramValues (int n)
     return values;
 }
 
-// Counts what a processor tells its host while this listens to it.
+// Counts what a processor tells its host while this listens to it. Some notices come
+// as messages: the test's thread is the message thread, and they arrive when the test
+// calls deliverPostedMessages.
 class HostNotifications : public juce::AudioProcessorListener
 {
 public:
-    explicit HostNotifications (juce::AudioProcessor& processorToWatch) : watched (processorToWatch) { watched.addListener (this); }
+    explicit HostNotifications (juce::AudioProcessor& processorToWatch) : watched (processorToWatch)
+    {
+        juce::MessageManager::getInstance(); // the first call makes this thread the message thread
+        watched.addListener (this);
+    }
     ~HostNotifications() override { watched.removeListener (this); }
 
     void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++parameterChanges; }
@@ -142,6 +149,20 @@ public:
 private:
     juce::AudioProcessor& watched;
 };
+
+// Delivers every message posted to the message thread so far. Call it on the message
+// thread (see HostNotifications). The queue keeps its order: once a message posted now
+// has arrived, every one posted before it has.
+inline void deliverPostedMessages()
+{
+    auto* messages = juce::MessageManager::getInstance();
+    const auto arrived = std::make_shared<std::atomic<bool>> (false);
+    const auto markArrival = [arrived] { *arrived = true; };
+    ASSERT_TRUE (messages->callAsync (markArrival));
+
+    while (! *arrived)
+        messages->runDispatchLoopUntil (0);
+}
 
 // Points the maker's server address at `baseAddress` for its lifetime, then back.
 class MakerServerOverride

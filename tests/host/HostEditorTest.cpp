@@ -56,16 +56,8 @@ namespace
             if (std::getenv ("DISPLAY") == nullptr)
                 GTEST_SKIP() << "needs an X display (tools/test.sh runs the tests under Xvfb)";
 
-            display = XOpenDisplay (nullptr);
+            display = xwindows::openDisplayWithWindowManagerAtoms();
             ASSERT_NE (display, nullptr);
-
-            // A bare X server has no window manager, and so none of its atoms: JUCE only looks
-            // them up and is ended by the X error when they are missing. This connection makes
-            // them and stays open so that the server keeps them.
-            for (const char* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
-                                      "WM_CHANGE_STATE", "WM_STATE", "_NET_WM_WINDOW_TYPE",
-                                      "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN", "_XEMBED_INFO", "_XEMBED" })
-                XInternAtom (display, name, False);
 
             module = std::make_unique<HostedModule> (GetParam());
             ASSERT_TRUE (module->wasFound());
