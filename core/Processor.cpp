@@ -226,6 +226,10 @@ void LorvaneqAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     }
 
     publishMeterLevels();
+
+    // Program values that wait for an audio block (the VST3 client reports what reaches it
+    // here after this block).
+    programChangeNotice.deliverOnAudioThread();
 }
 
 void LorvaneqAudioProcessor::processStereoFrame (float& left, float& right) noexcept

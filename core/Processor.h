@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ControllerEchoQueue.h"
-#include "HostDisplayNotice.h"
 #include "MidiMap.h"
 #include "ParameterDefinitions.h"
+#include "ProgramChangeNotice.h"
 #include "ProgramRecord.h"
 #include "SettingDefinitions.h"
 #include "SharedText.h"
@@ -70,8 +70,9 @@ namespace lorvaneq
 //   (6,696 bytes) or one name is copied: never across file input or output, allocation
 //   or a host callback. A MIDI program change on the audio thread waits at most for one
 //   such copy. Parameters are set from a record after the lock is released. A program
-//   selection tells the host through programChangeNotice, never from inside the
-//   selecting call: on the message thread, in its next message.
+//   selection tells the host of its values and its display through programChangeNotice,
+//   never from inside the selecting call: on the message thread, in its next message;
+//   from a host thread in the VST3 client, at the end of the next audio block.
 // - The daily update check runs on a worker thread of its own, started by the
 //   constructor when it is due; the check on demand ("Check for updates") runs on the
 //   message thread. Both write only updateMessage and updateStatus. The destructor
@@ -152,10 +153,10 @@ public:
     int getNumPrograms() override;
     // Index 0..127 of the current program.
     int getCurrentProgram() override;
-    // Does nothing when index is already current; otherwise makes it current, updates the
-    // host display (on the message thread in its next message: the host hears of the
-    // change after its call has returned, never from inside it) and applies the slot's
-    // record (kept back shortly after a state restore, see restoreGuardMs).
+    // Does nothing when index is already current; otherwise makes it current, applies the
+    // slot's record (kept back shortly after a state restore, see restoreGuardMs) and
+    // tells the host of the new values and that its display is out of date, after its
+    // call has returned, never from inside it (see ProgramChangeNotice).
     void setCurrentProgram (int index) override;
     // The name stored in the bank for a slot, not the edited name of the program in force.
     const juce::String getProgramName (int index) override;
@@ -329,8 +330,11 @@ private:
     // Selects a slot; evenIfCurrent also re-applies the current one.
     void selectProgram (int index, bool evenIfCurrent);
     bool isWithinRestoreGuard() const;
-    // Sets a parameter to an integer value, kept within its range, telling the host.
-    void setParameterNotifyingHost (int index, std::int32_t value);
+    // Makes the record the program in force; each parameter change tells the host, or
+    // none does (the caller tells it of the outcome).
+    void applyProgramRecord (const ProgramRecord& record, bool tellHostOfEachChange);
+    // Sets a parameter to an integer value, kept within its range, telling the host or not.
+    void setParameterFromRecord (int index, std::int32_t value, bool tellHost);
     // Copies a whole bank image (857,088 bytes, any alignment) over programBank.
     void replaceBank (const void* image);
     // A record's name, copied under programLock.
@@ -379,7 +383,7 @@ private:
     // Index 0..127 of the current program (-1 only during construction).
     std::atomic<std::int32_t> currentProgram { -1 };
     // Tells the host of a program selection (see setCurrentProgram).
-    HostDisplayNotice programChangeNotice { *this };
+    ProgramChangeNotice programChangeNotice { *this };
     // dataFolder + "LorvaneQ_DefaultBank.QZRBank"; empty without a data folder.
     juce::String bankFilePath;
     // Guards every record above; see the class comment.

@@ -33,6 +33,11 @@ ProgramRecord& LorvaneqAudioProcessor::initProgramRecord (ProgramRecord& out, in
 
 void LorvaneqAudioProcessor::applyProgramRecord (const ProgramRecord& record)
 {
+    applyProgramRecord (record, true);
+}
+
+void LorvaneqAudioProcessor::applyProgramRecord (const ProgramRecord& record, bool tellHostOfEachChange)
+{
     // The record is copied whole under the lock, so it is never seen half-written; the
     // parameters are set after the lock is released, because each change tells the host.
     ProgramEntry entries[sizeof (ProgramRecord::entries) / sizeof (ProgramEntry)];
@@ -46,7 +51,7 @@ void LorvaneqAudioProcessor::applyProgramRecord (const ProgramRecord& record)
     }
 
     for (int i = 0; i < numParameters; ++i)
-        setParameterNotifyingHost (i, parameterDefinitions[i].defaultValue);
+        setParameterFromRecord (i, parameterDefinitions[i].defaultValue, tellHostOfEachChange);
 
     // Entries are matched by id, in order, so a later entry for the same parameter wins.
     for (const auto& entry : entries)
@@ -54,7 +59,7 @@ void LorvaneqAudioProcessor::applyProgramRecord (const ProgramRecord& record)
         const int index = parameterIndexOf (entry);
 
         if (index >= 0)
-            setParameterNotifyingHost (index, entry.value);
+            setParameterFromRecord (index, entry.value, tellHostOfEachChange);
     }
 }
 
@@ -119,11 +124,16 @@ bool LorvaneqAudioProcessor::isClipboardFull() const noexcept
     return clipboardFull.load();
 }
 
-void LorvaneqAudioProcessor::setParameterNotifyingHost (int index, std::int32_t value)
+void LorvaneqAudioProcessor::setParameterFromRecord (int index, std::int32_t value, bool tellHost)
 {
     // A value from a file is kept within the parameter's range: hosts get 0..1 only.
     const auto inRange = clampToRange (index, value);
-    parameters[index]->setValueNotifyingHost ((float) inRange / (float) parameterDefinitions[index].maxValue);
+    const auto normalised = (float) inRange / (float) parameterDefinitions[index].maxValue;
+
+    if (tellHost)
+        parameters[index]->setValueNotifyingHost (normalised);
+    else
+        parameters[index]->setValue (normalised);
 }
 
 bool LorvaneqAudioProcessor::storeProgram (int slot, const juce::String& name)
@@ -296,12 +306,17 @@ void LorvaneqAudioProcessor::selectProgram (int index, bool evenIfCurrent)
     // The host hears of the change once its own call has returned: hosts that hold a
     // lock around the call and take it again when told would otherwise wait for
     // themselves. The record itself is applied within the call, below.
-    programChangeNotice.post();
+    programChangeNotice.postDisplayUpdate();
 
     // Hosts often select a program right after restoring a state; within the guard the
     // restored values stay and only the index follows the selection.
-    if (! isWithinRestoreGuard())
-        applyProgramRecord (programBank.records[index]);
+    if (isWithinRestoreGuard())
+        return;
+
+    // The host hears of the values as they stand once they are all set, not of each step
+    // of the way: a state restored before it hears of them wins (see ProgramChangeNotice).
+    applyProgramRecord (programBank.records[index], false);
+    programChangeNotice.postParameterValues();
 }
 
 bool LorvaneqAudioProcessor::isWithinRestoreGuard() const

@@ -138,6 +138,10 @@ void LorvaneqAudioProcessor::setStateInformation (const void* data, int sizeInBy
         currentProgram = *number;
 
     applyProgramRecord (restored);
+
+    // The values of a program selected just before, not yet told, would undo the restore
+    // in the host's copy of the parameters.
+    programChangeNotice.dropParameterValues();
 }
 
 } // namespace lorvaneq

@@ -245,7 +245,7 @@ TEST_F (MidiInputTest, ProgramChangesSelectProgramsWhenTheSettingAllowsIt)
     EXPECT_EQ (integerValues(), factoryProgramValues (5));
     deliverPostedMessages();
     EXPECT_EQ (host.programChanges.load(), 1);
-    EXPECT_EQ (host.parameterChanges.load(), 2 * numParameters) << "each parameter to its default, then from its entry";
+    EXPECT_EQ (host.parameterChanges.load(), numParameters) << "each parameter once, at the value it ends at";
 
     processMidi ({ MidiMessage::programChange (16, 127) });
     EXPECT_EQ (processor->getCurrentProgram(), 127);

@@ -242,6 +242,78 @@ TEST_F (ProgramsTest, SelectingAProgramAppliesItUnlessAStateWasJustRestored)
     EXPECT_EQ (integerValues(), factoryProgramValues (1));
 }
 
+// Hosts often select the program their project names and then restore the project's
+// state; a host that takes in the values it is told after its call (as a queue of
+// edits, or from the next audio block in the VST3 client) would put the program's
+// values back over the restored ones.
+TEST_F (ProgramsTest, TheHostHearsOfASelectedProgramsValuesOnceAfterItsCallUnlessAStateIsRestoredFirst)
+{
+    // Where the selection is made: on the message thread the values reach the host with
+    // its next message; on a host thread of the VST3 client at the end of the next audio
+    // block; on a host thread of any other client within the call.
+    enum class Where { messageThread, vst3HostThread, otherHostThread };
+    struct Case { Where where; bool restoreFirst; const char* what; };
+    const Case cases[] = {
+        { Where::messageThread, false, "message thread" },
+        { Where::messageThread, true, "message thread, then a restore" },
+        { Where::vst3HostThread, false, "host thread, VST3" },
+        { Where::vst3HostThread, true, "host thread, VST3, then a restore" },
+        { Where::otherHostThread, false, "host thread, other client" },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::AudioProcessor::setTypeOfNextNewPlugin (c.where == Where::vst3HostThread ? juce::AudioProcessor::wrapperType_VST3
+                                                                                       : juce::AudioProcessor::wrapperType_Undefined);
+        restart();
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        prepare (44100.0);
+
+        // A project: program 1 with a knob turned.
+        processor->setCurrentProgram (1);
+        parameter ("Dig_Dcy").setValueNotifyingHost (0.25f);
+        juce::MemoryBlock project;
+        processor->getStateInformation (project);
+        processor->setCurrentProgram (0);
+        deliverPostedMessages();
+        processSilence (64);
+        now += 1000;
+
+        HostNotifications host (*processor);
+        const auto selectThenRestore = [&]
+        {
+            processor->setCurrentProgram (2);
+            if (c.restoreFirst)
+                processor->setStateInformation (project.getData(), (int) project.getSize());
+        };
+
+        if (c.where == Where::messageThread)
+            selectThenRestore();
+        else
+            std::thread (selectThenRestore).join();
+
+        const int restoreNotices = c.restoreFirst ? 2 * numParameters : 0;   // defaults, then entries
+        const int toldWithinTheCall = c.where == Where::otherHostThread ? numParameters : 0;
+        EXPECT_EQ (host.parameterChanges, restoreNotices + toldWithinTheCall) << c.what;
+
+        deliverPostedMessages();
+        processSilence (64);
+
+        const int selectionNotices = c.restoreFirst ? 0 : numParameters;
+        EXPECT_EQ (host.parameterChanges, restoreNotices + selectionNotices) << c.what << ": each parameter once, after the call";
+        auto expected = factoryProgramValues (2);
+        if (c.restoreFirst)
+        {
+            expected = factoryProgramValues (1);
+            expected[(size_t) processor->findParameterIndex ("Dig_Dcy")] = 31;   // 127 * 0.25, whole steps
+        }
+        EXPECT_EQ (integerValues(), expected) << c.what;
+        for (int i = 0; i < numParameters; ++i)
+            EXPECT_EQ (host.lastValues[(size_t) i].load(), processor->getWejParameter (i).getValue())
+                << c.what << ": the host last heard of parameter " << i << " what it holds";
+    }
+}
+
 TEST_F (ProgramsTest, ProgramIndicesOutsideTheBankAreIgnored)
 {
     processor->setCurrentProgram (6);

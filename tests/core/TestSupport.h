@@ -132,11 +132,18 @@ public:
     explicit HostNotifications (juce::AudioProcessor& processorToWatch) : watched (processorToWatch)
     {
         juce::MessageManager::getInstance(); // the first call makes this thread the message thread
+        for (auto& value : lastValues)
+            value = -1.0f;
         watched.addListener (this);
     }
     ~HostNotifications() override { watched.removeListener (this); }
 
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++parameterChanges; }
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+    {
+        ++parameterChanges;
+        if (index >= 0 && index < numParameters)
+            lastValues[(size_t) index] = value;
+    }
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
     {
         if (details.programChanged)
@@ -145,6 +152,8 @@ public:
 
     std::atomic<int> parameterChanges { 0 };
     std::atomic<int> programChanges { 0 };
+    // The value each parameter was last told at; -1 before.
+    std::array<std::atomic<float>, numParameters> lastValues;
 
 private:
     juce::AudioProcessor& watched;

@@ -1,176 +1,46 @@
-// The VST3 module driven through its own interfaces, as a host with its own GUI thread
-// drives it: the editor view is open on a frame that offers the host's run loop, which
-// the test serves from its thread. The module then takes that thread for its message
-// thread. A host that selects a program through the program-change parameter while it
-// holds a lock of its own, and takes that lock again when the plug-in asks it to restart
-// (to read its parameter values again), must not be asked from inside its own call: it
-// would wait for itself for good.
+// The VST3 module driven through its own interfaces, as a host drives it when it picks
+// a program from its preset list, and when it loads a project.
+//
+// A host that serves the plug-in's run loop from its GUI thread (an editor view open on
+// its frame) makes that thread the plug-in's message thread. Such a host selects a
+// program through the program-change parameter while it holds a lock of its own, and
+// takes that lock again when the plug-in asks it to restart (to read its parameter
+// values again): asked from inside its own call, it would wait for itself for good.
+//
+// A host that loads a project names the program last chosen from its list, and many
+// (Ardour 7.3 among them) select that program before they restore the saved state: the
+// restored values, knobs turned since the program was chosen, must be what the host
+// ends up with, whether the host serves the plug-in's run loop or the plug-in runs a
+// message thread of its own (no editor open yet, as right after a project is opened).
 
-#include "HostSupport.h"
+#include "Vst3Interfaces.h"
 #include "XWindows.h"
 
-#include <pluginterfaces/base/ipluginbase.h>
-#include <pluginterfaces/base/smartpointer.h>
-#include <pluginterfaces/gui/iplugview.h>
-#include <pluginterfaces/vst/ivstaudioprocessor.h>
-#include <pluginterfaces/vst/ivstcomponent.h>
-#include <pluginterfaces/vst/ivsteditcontroller.h>
-#include <public.sdk/source/vst/hosting/hostclasses.h>
-
-#include <X11/Xlib.h>
-
-#include <poll.h>
-
-#include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace
 {
     using namespace Steinberg;
+    using namespace vst3host;
 
-    // The frame the host gives the editor view. It offers the host's run loop
-    // (Linux::IRunLoop), which the test serves from its own thread as a host's GUI thread
-    // does: a descriptor the plug-in registered goes back to its handler when it can be
-    // read, a timer is called when it is due. It outlives the view, so it counts no
-    // references.
-    class HostFrame : public IPlugFrame, public Linux::IRunLoop
-    {
-    public:
-        HostFrame (Display* displayToUse, Window windowToUse) : display (displayToUse), window (windowToUse) {}
-
-        tresult PLUGIN_API queryInterface (const TUID asked, void** object) override
-        {
-            *object = nullptr;
-            if (FUnknownPrivate::iidEqual (asked, Linux::IRunLoop::iid))
-                *object = static_cast<Linux::IRunLoop*> (this);
-            else if (FUnknownPrivate::iidEqual (asked, IPlugFrame::iid) || FUnknownPrivate::iidEqual (asked, FUnknown::iid))
-                *object = static_cast<IPlugFrame*> (this);
-            return *object != nullptr ? kResultOk : kNoInterface;
-        }
-
-        uint32 PLUGIN_API addRef() override   { return 1; }
-        uint32 PLUGIN_API release() override  { return 1; }
-
-        // The host's window takes the size the view asks for, and the view is told.
-        tresult PLUGIN_API resizeView (IPlugView* view, ViewRect* newSize) override
-        {
-            if (view == nullptr || newSize == nullptr)
-                return kInvalidArgument;
-            XResizeWindow (display, window, (unsigned int) newSize->getWidth(), (unsigned int) newSize->getHeight());
-            XSync (display, False);
-            return view->onSize (newSize);
-        }
-
-        tresult PLUGIN_API registerEventHandler (Linux::IEventHandler* handler, Linux::FileDescriptor fd) override
-        {
-            if (handler == nullptr)
-                return kInvalidArgument;
-            watches.push_back ({ handler, fd });
-            return kResultTrue;
-        }
-
-        tresult PLUGIN_API unregisterEventHandler (Linux::IEventHandler* handler) override
-        {
-            watches.erase (std::remove_if (watches.begin(), watches.end(), [handler] (const Watch& w) { return w.handler == handler; }),
-                           watches.end());
-            return kResultTrue;
-        }
-
-        tresult PLUGIN_API registerTimer (Linux::ITimerHandler* handler, Linux::TimerInterval milliseconds) override
-        {
-            if (handler == nullptr || milliseconds == 0)
-                return kInvalidArgument;
-            const auto interval = std::chrono::milliseconds (milliseconds);
-            timers.push_back ({ handler, interval, Clock::now() + interval });
-            return kResultTrue;
-        }
-
-        tresult PLUGIN_API unregisterTimer (Linux::ITimerHandler* handler) override
-        {
-            timers.erase (std::remove_if (timers.begin(), timers.end(), [handler] (const Timer& t) { return t.handler == handler; }),
-                          timers.end());
-            return kResultTrue;
-        }
-
-        // Serves the loop until a round finds nothing to do: no registered descriptor
-        // can be read and no timer is due.
-        void serveUntilIdle()
-        {
-            for (int round = 0; round < 100000; ++round)
-                if (! serveOneRound())
-                    return;
-            ADD_FAILURE() << "the plug-in kept its run loop busy";
-        }
-
-        bool hasWatches() const { return ! watches.empty(); }
-
-    private:
-        using Clock = std::chrono::steady_clock;
-
-        struct Watch
-        {
-            Linux::IEventHandler* handler;
-            Linux::FileDescriptor fd;
-            bool operator== (const Watch& other) const { return handler == other.handler && fd == other.fd; }
-        };
-
-        struct Timer
-        {
-            Linux::ITimerHandler* handler;
-            Clock::duration interval;
-            Clock::time_point due;
-        };
-
-        bool serveOneRound()
-        {
-            bool served = false;
-
-            // A handler may register and unregister descriptors while it runs: the round
-            // works on a copy and skips what has gone meanwhile.
-            const auto polled = watches;
-            std::vector<pollfd> descriptors;
-            for (const auto& watch : polled)
-                descriptors.push_back ({ watch.fd, POLLIN, 0 });
-
-            if (poll (descriptors.data(), (nfds_t) descriptors.size(), 0) > 0)
-                for (size_t i = 0; i < polled.size(); ++i)
-                    if ((descriptors[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0
-                        && std::find (watches.begin(), watches.end(), polled[i]) != watches.end())
-                    {
-                        polled[i].handler->onFDIsSet (polled[i].fd);
-                        served = true;
-                    }
-
-            for (const auto& timer : std::vector<Timer> (timers))
-                if (timer.due <= Clock::now())
-                {
-                    const auto still = std::find_if (timers.begin(), timers.end(), [&] (const Timer& t) { return t.handler == timer.handler; });
-                    if (still == timers.end())
-                        continue;
-                    still->due = Clock::now() + still->interval;
-                    timer.handler->onTimer();
-                    served = true;
-                }
-
-            return served;
-        }
-
-        Display* display;
-        Window window;
-        std::vector<Watch> watches;
-        std::vector<Timer> timers;
-    };
-
-    // The host's component handler: counts the restarts the plug-in asks for while the
-    // host is inside one of its own calls into the plug-in.
-    class ComponentHandler : public Vst::IComponentHandler
+    // The host's component handler, and the host's own copy of the parameters, kept as
+    // Ardour 7.3 keeps it. A value the plug-in reports (performEdit, or a change it
+    // reports from its audio processing) is queued and taken into the copy at the host's
+    // next cycle, marked to be sent back to the controller the next time the host reads
+    // the parameter. A restart for changed values reads every value from the controller
+    // into the copy at once; the queue stays as it was. It counts the restarts the
+    // plug-in asks for while the host is inside one of its own calls into the plug-in.
+    // The plug-in may call it from its own message thread while the test calls it.
+    class HostParameterCopy : public Vst::IComponentHandler
     {
     public:
         tresult PLUGIN_API queryInterface (const TUID asked, void** object) override
@@ -184,40 +54,191 @@ namespace
         uint32 PLUGIN_API addRef() override   { return 1; }
         uint32 PLUGIN_API release() override  { return 1; }
 
-        tresult PLUGIN_API beginEdit (Vst::ParamID) override                   { return kResultOk; }
-        tresult PLUGIN_API performEdit (Vst::ParamID, Vst::ParamValue) override { return kResultOk; }
-        tresult PLUGIN_API endEdit (Vst::ParamID) override                     { return kResultOk; }
+        tresult PLUGIN_API beginEdit (Vst::ParamID) override  { return kResultOk; }
+        tresult PLUGIN_API endEdit (Vst::ParamID) override    { return kResultOk; }
 
-        tresult PLUGIN_API restartComponent (int32) override
+        tresult PLUGIN_API performEdit (Vst::ParamID id, Vst::ParamValue value) override
         {
-            if (insideHostCall)
-                ++restartsInsideHostCall;
+            queue (id, value);
             return kResultOk;
         }
 
+        // On the host's own thread the values are read at once. A restart that the
+        // plug-in asks for from a message thread of its own is read at the host's next
+        // cycle, before the queue: reading the controller there would race with the
+        // host's own calls into it.
+        tresult PLUGIN_API restartComponent (int32 flags) override
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            if (insideHostCall)
+                ++restartsInsideHostCall;
+            if ((flags & Vst::kParamValuesChanged) != 0)
+            {
+                if (std::this_thread::get_id() == hostThread)
+                    readEveryValue();
+                else
+                    readEveryValueAtNextCycle = true;
+            }
+            return kResultOk;
+        }
+
+        // The plug-in's parameters, whose values the host keeps; the controller the host
+        // reads them from.
+        void watch (Vst::IEditController& editController, const std::vector<Vst::ParamID>& ids)
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            controller = &editController;
+            for (const auto id : ids)
+                values[id] = { controller->getParamNormalized (id), false };
+        }
+
+        void queue (Vst::ParamID id, Vst::ParamValue value)
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            queued.emplace_back (id, value);
+        }
+
+        // The host's cycle takes the queued values into its copy.
+        void takeQueuedValues()
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            if (std::exchange (readEveryValueAtNextCycle, false))
+                readEveryValue();
+            for (const auto& [id, value] : queued)
+                if (auto entry = values.find (id); entry != values.end())
+                    entry->second = { value, true };
+            queued.clear();
+        }
+
+        // The host reads a parameter: a value it holds as not yet sent goes to the
+        // controller first.
+        Vst::ParamValue read (Vst::ParamID id)
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            auto& entry = values.at (id);
+            if (entry.unsent)
+            {
+                entry.unsent = false;
+                controller->setParamNormalized (id, entry.value);
+            }
+            return entry.value;
+        }
+
+        void setInsideHostCall (bool inside)
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            insideHostCall = inside;
+        }
+
+        int restartsFromInsideHostCalls()
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            return restartsInsideHostCall;
+        }
+
+    private:
+        struct Entry
+        {
+            Vst::ParamValue value = 0.0;
+            bool unsent = false;
+        };
+
+        void readEveryValue()
+        {
+            if (controller != nullptr)
+                for (auto& [id, entry] : values)
+                    entry.value = controller->getParamNormalized (id);
+        }
+
+        std::mutex mutex;
+        Vst::IEditController* controller = nullptr;
+        std::map<Vst::ParamID, Entry> values;
+        std::vector<std::pair<Vst::ParamID, Vst::ParamValue>> queued;
+        const std::thread::id hostThread = std::this_thread::get_id();
+        bool readEveryValueAtNextCycle = false;
         bool insideHostCall = false;
         int restartsInsideHostCall = 0;
     };
 
-    using ModuleEntryFunction = bool (PLUGIN_API*) (void*);
-    using ModuleExitFunction = bool (PLUGIN_API*)();
-    using GetFactoryFunction = IPluginFactory* (PLUGIN_API*)();
+    // One parameter's changes within a block, as the host hands them over or collects
+    // them: points of (sample offset, value).
+    class ParameterQueue : public Vst::IParamValueQueue
+    {
+    public:
+        explicit ParameterQueue (Vst::ParamID idToUse) : id (idToUse) {}
+
+        tresult PLUGIN_API queryInterface (const TUID, void** object) override { *object = nullptr; return kNoInterface; }
+        uint32 PLUGIN_API addRef() override   { return 1; }
+        uint32 PLUGIN_API release() override  { return 1; }
+
+        Vst::ParamID PLUGIN_API getParameterId() override { return id; }
+        int32 PLUGIN_API getPointCount() override { return (int32) points.size(); }
+
+        tresult PLUGIN_API getPoint (int32 index, int32& sampleOffset, Vst::ParamValue& value) override
+        {
+            if (index < 0 || index >= getPointCount())
+                return kInvalidArgument;
+            sampleOffset = points[(size_t) index].first;
+            value = points[(size_t) index].second;
+            return kResultOk;
+        }
+
+        tresult PLUGIN_API addPoint (int32 sampleOffset, Vst::ParamValue value, int32& index) override
+        {
+            index = getPointCount();
+            points.emplace_back (sampleOffset, value);
+            return kResultOk;
+        }
+
+    private:
+        Vst::ParamID id;
+        std::vector<std::pair<int32, Vst::ParamValue>> points;
+    };
+
+    class ParameterChanges : public Vst::IParameterChanges
+    {
+    public:
+        tresult PLUGIN_API queryInterface (const TUID, void** object) override { *object = nullptr; return kNoInterface; }
+        uint32 PLUGIN_API addRef() override   { return 1; }
+        uint32 PLUGIN_API release() override  { return 1; }
+
+        int32 PLUGIN_API getParameterCount() override { return (int32) queues.size(); }
+
+        Vst::IParamValueQueue* PLUGIN_API getParameterData (int32 index) override
+        {
+            return index >= 0 && index < getParameterCount() ? queues[(size_t) index].get() : nullptr;
+        }
+
+        Vst::IParamValueQueue* PLUGIN_API addParameterData (const Vst::ParamID& id, int32& index) override
+        {
+            for (size_t i = 0; i < queues.size(); ++i)
+                if (queues[i]->getParameterId() == id)
+                {
+                    index = (int32) i;
+                    return queues[i].get();
+                }
+            index = getParameterCount();
+            queues.push_back (std::make_unique<ParameterQueue> (id));
+            return queues.back().get();
+        }
+
+    private:
+        std::vector<std::unique_ptr<ParameterQueue>> queues;
+    };
 
     // "Large Hall", program 2 of the factory bank: its twenty values in the order of the
     // plug-in's parameters, whose largest value is 127, but 2 for the last, the routing.
     constexpr int largeHall = 2;
     constexpr int largeHallValues[] = { 64, 64, 64, 64, 64, 64, 64, 0, 0, 76, 26, 17, 45, 90, 43, 104, 97, 38, 127, 1 };
-    constexpr size_t routing = std::size (largeHallValues) - 1;
 
-    int integerValueOf (Vst::ParamValue normalised, size_t parameter)
-    {
-        return (int) std::lround (normalised * (parameter == routing ? 2.0 : 127.0));
-    }
+    // "Tunnel", program 5, and four of its knobs as the user turned them.
+    constexpr int tunnel = 5;
+    constexpr int tunnelValues[] = { 64, 64, 64, 64, 64, 64, 64, 0, 0, 127, 18, 102, 119, 0, 0, 63, 64, 57, 127, 1 };
+    constexpr std::pair<size_t, Vst::ParamValue> turnedKnobs[] = { { 2, 0.8 }, { 9, 0.2 }, { 11, 0.3 }, { 13, 0.25 } };
 }
 
 // The display with a window of the host's for the editor view, and the module as a host
-// opens it: loaded, entered with its handle, its factory at hand. The host's frame and
-// component handler outlive every object of the module's.
+// opens it. The host's frame and component handler outlive every object of the module's.
 class Vst3ProgramChange : public ::testing::Test
 {
 protected:
@@ -233,20 +254,13 @@ protected:
         XSync (display, False);
         frame = std::make_unique<HostFrame> (display, window);
 
-        ASSERT_TRUE (library.open (vst3Binary().getFullPathName())) << vst3Binary().getFullPathName();
-        const auto moduleEntry = (ModuleEntryFunction) library.getFunction ("ModuleEntry");
-        moduleExit = (ModuleExitFunction) library.getFunction ("ModuleExit");
-        getFactory = (GetFactoryFunction) library.getFunction ("GetPluginFactory");
-        ASSERT_TRUE (moduleEntry != nullptr && moduleExit != nullptr && getFactory != nullptr);
-        ASSERT_TRUE (entered = moduleEntry (library.getNativeHandle()));
+        module = std::make_unique<Module>();
+        ASSERT_TRUE (module->isOpen()) << vst3Binary().getFullPathName();
     }
 
     void TearDown() override
     {
-        if (entered)
-        {
-            EXPECT_TRUE (moduleExit());
-        }
+        module = nullptr;
         if (display != nullptr)
         {
             XDestroyWindow (display, window);
@@ -254,96 +268,246 @@ protected:
         }
     }
 
+    // The editor view of an instance, open in the host's window on the frame with the
+    // run loop: from then on the test's thread is the plug-in's message thread.
+    IPtr<IPlugView> openView (Instance& instance)
+    {
+        IPtr<IPlugView> view = owned (instance.controller->createView (Vst::ViewType::kEditor));
+        EXPECT_NE (view, nullptr);
+        if (view == nullptr)
+            return view;
+        EXPECT_EQ (view->isPlatformTypeSupported (kPlatformTypeX11EmbedWindowID), kResultTrue);
+        EXPECT_EQ (view->setFrame (frame.get()), kResultOk);
+        EXPECT_EQ (view->attached ((void*) (std::uintptr_t) window, kPlatformTypeX11EmbedWindowID), kResultTrue);
+        EXPECT_TRUE (frame->hasWatches()) << "the plug-in hands its descriptors to the host's run loop";
+        frame->serveUntilIdle();
+        return view;
+    }
+
+    // Taken down as hosts do: the view first, then (by the caller) the instance.
+    void closeView (IPtr<IPlugView>& view)
+    {
+        if (view == nullptr)
+            return;
+        EXPECT_EQ (view->removed(), kResultOk);
+        view->setFrame (nullptr);
+        view = nullptr;
+        frame->serveUntilIdle();
+    }
+
     Display* display = nullptr;
     Window window = 0;
     std::unique_ptr<HostFrame> frame;
-    ComponentHandler handler;
-    juce::DynamicLibrary library;
-    ModuleExitFunction moduleExit = nullptr;
-    GetFactoryFunction getFactory = nullptr;
-    bool entered = false;
+    HostParameterCopy handler;
+    std::unique_ptr<Module> module;
 };
 
 TEST_F (Vst3ProgramChange, TheHostIsToldAfterItsCallHasReturnedWhenItServesThePluginsRunLoop)
 {
-    IPtr<Vst::HostApplication> host = owned (new Vst::HostApplication());
-    IPtr<IPluginFactory> factory = owned (getFactory());
-    ASSERT_NE (factory, nullptr);
-    if (FUnknownPtr<IPluginFactory3> factory3 (factory); factory3 != nullptr)
-        factory3->setHostContext (host);
-
-    TUID componentId {};
-    for (int32 i = 0; i < factory->countClasses(); ++i)
-    {
-        PClassInfo info;
-        if (factory->getClassInfo (i, &info) == kResultOk && std::strcmp (info.category, kVstAudioEffectClass) == 0)
-            std::memcpy (componentId, info.cid, sizeof (TUID));
-    }
-
-    // The component and its controller, initialised with the host's context and
-    // connected to each other.
-    Vst::IComponent* rawComponent = nullptr;
-    ASSERT_EQ (factory->createInstance (componentId, Vst::IComponent::iid, (void**) &rawComponent), kResultOk);
-    IPtr<Vst::IComponent> component = owned (rawComponent);
-    ASSERT_EQ (component->initialize (host), kResultOk);
-
-    TUID controllerId {};
-    ASSERT_EQ (component->getControllerClassId (controllerId), kResultOk);
-    Vst::IEditController* rawController = nullptr;
-    ASSERT_EQ (factory->createInstance (controllerId, Vst::IEditController::iid, (void**) &rawController), kResultOk);
-    IPtr<Vst::IEditController> controller = owned (rawController);
-    ASSERT_EQ (controller->initialize (host), kResultOk);
-
-    FUnknownPtr<Vst::IConnectionPoint> componentPoint (component), controllerPoint (controller);
-    ASSERT_TRUE (componentPoint != nullptr && controllerPoint != nullptr);
-    componentPoint->connect (controllerPoint);
-    controllerPoint->connect (componentPoint);
-    ASSERT_EQ (controller->setComponentHandler (&handler), kResultOk);
-
-    Vst::ParameterInfo programChange {};
-    std::vector<Vst::ParamID> pluginParameters;
-    for (int32 i = 0; i < controller->getParameterCount(); ++i)
-    {
-        Vst::ParameterInfo info {};
-        ASSERT_EQ (controller->getParameterInfo (i, info), kResultOk);
-        if ((info.flags & Vst::ParameterInfo::kIsProgramChange) != 0)
-            programChange = info;
-        else if (pluginParameters.size() < std::size (largeHallValues))
-            pluginParameters.push_back (info.id);
-    }
-    ASSERT_EQ (programChange.stepCount, 127) << "the program-change parameter lists the 128 programs";
-    ASSERT_EQ (pluginParameters.size(), std::size (largeHallValues));
-
-    // The editor view in the host's window, on the frame with the run loop.
-    IPtr<IPlugView> view = owned (controller->createView (Vst::ViewType::kEditor));
-    ASSERT_NE (view, nullptr);
-    ASSERT_EQ (view->isPlatformTypeSupported (kPlatformTypeX11EmbedWindowID), kResultTrue);
-    ASSERT_EQ (view->setFrame (frame.get()), kResultOk);
-    ASSERT_EQ (view->attached ((void*) (std::uintptr_t) window, kPlatformTypeX11EmbedWindowID), kResultTrue);
-    EXPECT_TRUE (frame->hasWatches()) << "the plug-in hands its descriptors to the host's run loop";
-    frame->serveUntilIdle();
+    Instance instance (*module, handler);
+    ASSERT_TRUE (instance.isReady());
+    auto view = openView (instance);
 
     // The host selects the program, as from its preset list.
-    handler.insideHostCall = true;
-    const auto selected = controller->setParamNormalized (programChange.id, largeHall / (double) programChange.stepCount);
-    handler.insideHostCall = false;
+    handler.setInsideHostCall (true);
+    const auto selected = instance.controller->setParamNormalized (instance.programChange.id, instance.programValue (largeHall));
+    handler.setInsideHostCall (false);
     EXPECT_EQ (selected, kResultOk);
-    EXPECT_EQ (handler.restartsInsideHostCall, 0) << "a restart from inside the host's own call";
+    EXPECT_EQ (handler.restartsFromInsideHostCalls(), 0) << "a restart from inside the host's own call";
 
     frame->serveUntilIdle();
-    for (size_t i = 0; i < pluginParameters.size(); ++i)
-        EXPECT_EQ (integerValueOf (controller->getParamNormalized (pluginParameters[i]), i), largeHallValues[i])
+    for (size_t i = 0; i < instance.pluginParameters.size(); ++i)
+        EXPECT_EQ (integerValueOf (instance.controller->getParamNormalized (instance.pluginParameters[i]), i), largeHallValues[i])
             << "parameter " << i << " of the selected program";
-    EXPECT_EQ (std::lround (controller->getParamNormalized (programChange.id) * programChange.stepCount), largeHall);
+    EXPECT_EQ (std::lround (instance.controller->getParamNormalized (instance.programChange.id) * instance.programChange.stepCount),
+               largeHall);
 
-    // Taken down as hosts do: the view first, then the controller and the component.
-    EXPECT_EQ (view->removed(), kResultOk);
-    view->setFrame (nullptr);
-    view = nullptr;
-    frame->serveUntilIdle();
-    controller->setComponentHandler (nullptr);
-    controllerPoint->disconnect (componentPoint);
-    componentPoint->disconnect (controllerPoint);
-    controller->terminate();
-    component->terminate();
+    closeView (view);
 }
+
+// Whether the host serves the plug-in's run loop (an editor view is open) or not.
+class Vst3StateRestore : public Vst3ProgramChange, public ::testing::WithParamInterface<bool>
+{
+protected:
+    // An instance with its audio processing set up and running, as a host keeps it
+    // while a project is open.
+    struct Processing
+    {
+        explicit Processing (Instance& instanceToRun) : instance (instanceToRun), processor (instance.component)
+        {
+            Vst::ProcessSetup setup { Vst::kRealtime, Vst::kSample32, blockSize, 44100.0 };
+            EXPECT_NE (processor, nullptr);
+            EXPECT_EQ (processor->setupProcessing (setup), kResultOk);
+            EXPECT_EQ (instance.component->setActive (true), kResultOk);
+            processor->setProcessing (true);
+        }
+
+        ~Processing()
+        {
+            processor->setProcessing (false);
+            instance.component->setActive (false);
+        }
+
+        // One block of silence. The host hands over the values queued since the last
+        // block, as it does, and takes in the changes the plug-in reports.
+        void runBlock (HostParameterCopy& host)
+        {
+            ParameterChanges input, output;
+            host.takeQueuedValues();
+
+            std::vector<float> samples[4];
+            float* channels[4];
+            for (int c = 0; c < 4; ++c)
+            {
+                samples[c].assign (blockSize, 0.0f);
+                channels[c] = samples[c].data();
+            }
+            Vst::AudioBusBuffers in {}, out {};
+            in.numChannels = out.numChannels = 2;
+            in.channelBuffers32 = channels;
+            out.channelBuffers32 = channels + 2;
+
+            Vst::ProcessData data;
+            data.processMode = Vst::kRealtime;
+            data.symbolicSampleSize = Vst::kSample32;
+            data.numSamples = blockSize;
+            data.numInputs = data.numOutputs = 1;
+            data.inputs = &in;
+            data.outputs = &out;
+            data.inputParameterChanges = &input;
+            data.outputParameterChanges = &output;
+            EXPECT_EQ (processor->process (data), kResultOk);
+
+            for (int32 q = 0; q < output.getParameterCount(); ++q)
+            {
+                auto* changes = output.getParameterData (q);
+                int32 offset = 0;
+                Vst::ParamValue value = 0.0;
+                if (changes->getPointCount() > 0 && changes->getPoint (changes->getPointCount() - 1, offset, value) == kResultOk)
+                    host.queue (changes->getParameterId(), value);
+            }
+            host.takeQueuedValues();
+        }
+
+        static constexpr int32 blockSize = 64;
+        Instance& instance;
+        FUnknownPtr<Vst::IAudioProcessor> processor;
+    };
+
+    // An instance as the host keeps it while a project is open: its parameters in the
+    // host's copy, its editor view open when the host serves the run loop, its audio
+    // processing running. Taken down in the reverse order.
+    struct OpenInstance
+    {
+        explicit OpenInstance (Vst3StateRestore& test) : owner (test), instance (*test.module, test.handler)
+        {
+            if (! instance.isReady())
+                return;
+            owner.handler.watch (*instance.controller, instance.pluginParameters);
+            if (owner.GetParam())
+                view = owner.openView (instance);
+            processing = std::make_unique<Processing> (instance);
+        }
+
+        ~OpenInstance()
+        {
+            processing = nullptr;
+            owner.closeView (view);
+        }
+
+        Vst3StateRestore& owner;
+        Instance instance;
+        IPtr<IPlugView> view;
+        std::unique_ptr<Processing> processing;
+    };
+
+    // The host's turn: what the plug-in posted reaches the host (from the host's run loop
+    // when it serves one), a block runs, and the host reads every parameter.
+    std::vector<Vst::ParamValue> hostCycle (OpenInstance& open)
+    {
+        if (GetParam())
+            frame->serveUntilIdle();
+        open.processing->runBlock (handler);
+
+        std::vector<Vst::ParamValue> read;
+        for (const auto id : open.instance.pluginParameters)
+            read.push_back (handler.read (id));
+        return read;
+    }
+
+    // The component's state, as the host saves it with its project.
+    static std::vector<char> savedState (Instance& instance)
+    {
+        IPtr<MemoryStream> stream = owned (new MemoryStream());
+        EXPECT_EQ (instance.component->getState (stream), kResultOk);
+        return { stream->getData(), stream->getData() + stream->getSize() };
+    }
+
+    static IPtr<MemoryStream> streamOf (const std::vector<char>& bytes)
+    {
+        IPtr<MemoryStream> stream = owned (new MemoryStream());
+        int32 written = 0;
+        stream->write (const_cast<char*> (bytes.data()), (int32) bytes.size(), &written);
+        stream->seek (0, IBStream::kIBSeekSet, nullptr);
+        return stream;
+    }
+};
+
+TEST_P (Vst3StateRestore, TheTurnedKnobsComeBackWhenTheHostSelectedTheProgramBeforeRestoring)
+{
+    // A project: "Tunnel" chosen from the host's list, four knobs turned, the project saved.
+    std::vector<char> project;
+    {
+        OpenInstance open (*this);
+        ASSERT_TRUE (open.instance.isReady());
+        open.instance.controller->setParamNormalized (open.instance.programChange.id, open.instance.programValue (tunnel));
+        hostCycle (open);
+        for (const auto& [parameter, value] : turnedKnobs)
+            open.instance.controller->setParamNormalized (open.instance.pluginParameters[parameter], value);
+        hostCycle (open);
+        project = savedState (open.instance);
+    }
+
+    // The project opened again: the host selects the program it names, then restores
+    // the state, and reads the parameters as it goes on.
+    OpenInstance open (*this);
+    ASSERT_TRUE (open.instance.isReady());
+    auto& instance = open.instance;
+
+    instance.controller->setParamNormalized (instance.programChange.id, instance.programValue (tunnel));
+    const auto stream = streamOf (project);
+    ASSERT_EQ (instance.component->setState (stream), kResultTrue);
+    stream->seek (0, IBStream::kIBSeekSet, nullptr);
+    instance.controller->setComponentState (stream);   // the framework's controller answers "not implemented"
+
+    std::vector<int> expected (std::begin (tunnelValues), std::end (tunnelValues));
+    for (const auto& [parameter, value] : turnedKnobs)
+        expected[parameter] = (int) (value * 127.0);   // the state keeps whole steps
+
+    for (int cycle = 0; cycle < 3; ++cycle)
+    {
+        const auto read = hostCycle (open);
+        for (size_t i = 0; i < read.size(); ++i)
+        {
+            EXPECT_EQ (integerValueOf (read[i], i), expected[i]) << "the host's value of parameter " << i << ", cycle " << cycle;
+            EXPECT_EQ (integerValueOf (instance.controller->getParamNormalized (instance.pluginParameters[i]), i), expected[i])
+                << "the plug-in's value of parameter " << i << ", cycle " << cycle;
+        }
+    }
+
+    // A program the host selects later still applies: once the short time has passed
+    // within which a selection that follows a restore keeps the restored values.
+    juce::Thread::sleep (250);
+    instance.controller->setParamNormalized (instance.programChange.id, instance.programValue (largeHall));
+    hostCycle (open);
+    const auto read = hostCycle (open);
+    for (size_t i = 0; i < read.size(); ++i)
+        EXPECT_EQ (integerValueOf (read[i], i), largeHallValues[i]) << "the host's value of parameter " << i << " after a later selection";
+}
+
+std::string runLoopCaseName (const ::testing::TestParamInfo<bool>& runLoop)
+{
+    return runLoop.param ? "HostServesTheRunLoop" : "PluginRunsItsOwnMessageThread";
+}
+
+INSTANTIATE_TEST_SUITE_P (HostRunLoop, Vst3StateRestore, ::testing::Values (true, false), runLoopCaseName);
