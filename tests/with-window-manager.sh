@@ -10,26 +10,17 @@
 set -euo pipefail
 
 work=$(mktemp -d)
-xvfb=
+source "$(dirname "$0")/own-display.sh"
 openbox=
 
 finish() {
   [ -n "$openbox" ] && kill "$openbox" 2>/dev/null && wait "$openbox" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null || true
+  stop_own_display
   rm -rf "$work"
 }
 trap finish EXIT
 
-# Xvfb picks a free display number and writes it once it accepts connections.
-mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-if ! read -r -t 20 number <"$work/display"; then
-  echo "with-window-manager: Xvfb did not start" >&2
-  cat "$work/xvfb.log" >&2
-  exit 1
-fi
-export DISPLAY=":$number"
+start_own_display
 
 # openbox with its stock configuration (new windows get the focus, a click focuses),
 # not the user's. It runs the start-up command once it manages the screen.
@@ -47,10 +38,6 @@ if [ ! -e "$work/ready" ]; then
   exit 1
 fi
 
-# A timeout that ends this script ends the command too, and takes the display down.
-"$@" &
-command=$!
-trap 'kill "$command" 2>/dev/null; exit 143' TERM INT
 status=0
-wait "$command" || status=$?
+run_command "$@" || status=$?
 exit "$status"
