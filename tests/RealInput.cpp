@@ -1,4 +1,5 @@
 #include "RealInput.h"
+#include "XWindows.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -38,6 +39,35 @@ RealInput::NativeWindow RealInput::activeWindow() const
     return rootWindowProperty ("_NET_ACTIVE_WINDOW");
 }
 
+RealInput::NativeWindow RealInput::focusWindow() const
+{
+    Window focus = None;
+    int revertTo = 0;
+    XGetInputFocus (connection->display, &focus, &revertTo);
+    return focus == PointerRoot ? None : focus;
+}
+
+RealInput::NativeWindow RealInput::windowAt (juce::Point<int> onScreen) const
+{
+    auto* display = connection->display;
+    Window window = DefaultRootWindow (display);
+
+    for (;;)
+    {
+        Window child = None;
+        int x = 0, y = 0;
+        if (! XTranslateCoordinates (display, DefaultRootWindow (display), window, onScreen.x, onScreen.y, &x, &y, &child)
+            || child == None)
+            return window;
+        window = child;
+    }
+}
+
+void RealInput::askToClose (NativeWindow window)
+{
+    xwindows::askToClose (connection->display, window);
+}
+
 void RealInput::moveTo (juce::Point<int> onScreen)
 {
     XTestFakeMotionEvent (connection->display, -1, onScreen.x, onScreen.y, CurrentTime);
@@ -56,6 +86,14 @@ void RealInput::clickAt (juce::Point<int> onScreen, unsigned int button)
 {
     moveTo (onScreen);
     clickButton (button);
+}
+
+void RealInput::clickAtOnce (juce::Point<int> onScreen, unsigned int button)
+{
+    XTestFakeMotionEvent (connection->display, -1, onScreen.x, onScreen.y, CurrentTime);
+    XTestFakeButtonEvent (connection->display, button, True, CurrentTime);
+    XTestFakeButtonEvent (connection->display, button, False, CurrentTime);
+    settle (210);
 }
 
 void RealInput::pressKey (KeySymbol key)   { sendKey (key, true); }

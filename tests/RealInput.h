@@ -44,11 +44,25 @@ public:
     // The window that the window manager names as active, or 0.
     NativeWindow activeWindow() const;
 
+    // The window that has the keyboard (the X input focus), or 0 when none has it or it
+    // follows the pointer.
+    NativeWindow focusWindow() const;
+
+    // The innermost window that shows at a point of the screen.
+    NativeWindow windowAt (juce::Point<int> onScreen) const;
+
+    // Asks a top-level window to close, as a window manager's close button does.
+    void askToClose (NativeWindow window);
+
     void moveTo (juce::Point<int> onScreen);
 
     // A press and release of a button (1 left, 2 middle, 3 right) where the pointer is.
     void clickButton (unsigned int button = 1);
     void clickAt (juce::Point<int> onScreen, unsigned int button = 1);
+    // The pointer moved onto the point and its button pressed and let go in the same
+    // instant, as a quick hand does: the motion, the press and the release reach the
+    // program together.
+    void clickAtOnce (juce::Point<int> onScreen, unsigned int button = 1);
 
     void pressKey (KeySymbol key);
     void releaseKey (KeySymbol key);

@@ -24,11 +24,36 @@ namespace
     const juce::Point<int> settingsClose { 160 + 420 + 30, 95 + 1 + 11 };
     // The settings panel's background, clear of its tick boxes and texts.
     const juce::Point<int> settingsBackground { 160 + 60, 95 + 200 };
+    // The settings panel's "Receive MIDI Program" tick box (250 x 24 at 140, 120 in the
+    // panel): its text, and the box in which the tick shows.
+    const juce::Point<int> receiveProgramRow { 160 + 140 + 100, 95 + 120 + 12 };
+    const juce::Point<int> receiveProgramTick { 160 + 140 + 12, 95 + 120 + 12 };
     // Inside the message box (600 x 210, centred), clear of its texts and its key.
     const juce::Point<int> insideMessageBox { 115, 125 };
 
     // A point of the desktop that no window covers.
     const juce::Point<int> emptyDesktop { 1200, 1000 };
+
+    // Parts of the editor that take no keyboard focus.
+    struct Place
+    {
+        const char* what;
+        juce::Point<int> inEditor;
+    };
+    const Place aKnob { "a knob", { 90, 120 } };
+    const Place theRoutingKey { "the routing key", { 373, 363 } };
+    const Place theBackground { "the background", { 400, 290 } };
+    const Place theHitPad { "the hit pad", { 670, 365 } };
+
+    // How a person clicks: the pointer moved and the button pressed a moment later, or
+    // both in the same instant.
+    struct Pace
+    {
+        const char* what;
+        void (RealInput::*click) (juce::Point<int>, unsigned int);
+    };
+    const Pace paces[] { { "at a person's pace", &RealInput::clickAt },
+                         { "moved and clicked at once", &RealInput::clickAtOnce } };
 
     // The main menu's items counted from the top, as Down steps through them.
     constexpr int resetProgramItem = 6;
@@ -102,6 +127,13 @@ namespace
         }
 
         juce::Point<int> onScreen (juce::Point<int> inEditor) const { return editor->getScreenPosition() + inEditor; }
+
+        // Whether the window has the keyboard again within a moment (the host may put it
+        // there itself when asked).
+        bool keyboardReturnsTo (RealInput::NativeWindow keyboardWindow)
+        {
+            return RealInput::waitUntil ([&] { return input.focusWindow() == keyboardWindow; }, 1000);
+        }
 
         // Chooses an item of the main menu with the keys, the menu opened with a click.
         // What the item shows then is waited for at the given point.
@@ -286,26 +318,135 @@ namespace
         };
         ASSERT_TRUE (spaceReachesTheHost()) << "before any click";
 
-        struct Place
+        // The host's window that has the keyboard: with the VST2 editor this host's own
+        // window, with the VST3 editor a window that it keeps for the keyboard beside the
+        // editor's (where keys reach it wherever the pointer rests).
+        const auto hostsKeyboard = input.focusWindow();
+        ASSERT_NE (hostsKeyboard, 0ul);
+
+        for (const auto& pace : paces)
         {
-            const char* what;
-            juce::Point<int> inEditor;
-        };
-        for (const auto& place : { Place { "a knob", { 90, 120 } }, Place { "the routing key", { 373, 363 } },
-                                   Place { "the background", { 400, 290 } } })
-        {
-            SCOPED_TRACE (place.what);
-            input.clickAt (onScreen (place.inEditor));
-            EXPECT_TRUE (spaceReachesTheHost());
+            for (const auto& place : { aKnob, theRoutingKey, theBackground })
+            {
+                SCOPED_TRACE (juce::String (place.what) + ", " + pace.what);
+                (input.*pace.click) (onScreen (place.inEditor), 1);
+                EXPECT_EQ (input.focusWindow(), hostsKeyboard) << "the keyboard stays with the host's window";
+                EXPECT_TRUE (spaceReachesTheHost());
+            }
         }
 
-        // The settings panel lies beside the editor in the plug-in's window.
+        // A message box takes the keyboard (the notice that the program was stored) until
+        // Return dismisses it; then a click on a knob leaves the keys to the host again.
+        const auto withoutNotice = input.colourAt (onScreen (insideMessageBox));
+        input.clickAt (onScreen (writeKey));
+        input.waitForChangeAt (onScreen (insideMessageBox), withoutNotice);
+        input.tapKey (XK_Return);
+        EXPECT_EQ (input.waitForChangeAt (onScreen (insideMessageBox), {}), withoutNotice) << "Return dismisses the notice";
+        input.clickAtOnce (onScreen (aKnob.inEditor));
+        EXPECT_TRUE (keyboardReturnsTo (hostsKeyboard)) << "after a message box";
+        EXPECT_TRUE (spaceReachesTheHost()) << "after a message box";
+
+        // The settings panel from the main menu, which takes its keys and gives the
+        // keyboard back when it closes. The panel lies beside the editor in the plug-in's
+        // window.
         const auto withoutPanel = input.colourAt (onScreen (settingsClose));
         actAsAPerson ([&] (RealInput& hands) { chooseFromMainMenu (hands, globalSettingsItem, settingsClose); });
+        EXPECT_TRUE (keyboardReturnsTo (hostsKeyboard)) << "after the main menu";
         input.clickAt (onScreen (settingsBackground));
         EXPECT_TRUE (spaceReachesTheHost()) << "after a click on the settings panel";
+
+        // A tick box takes the keyboard on a click (which ticks it), and space ticks it
+        // again, reaching no host.
+        const auto pressesBefore = host.presses;
+        const auto unticked = input.colourAt (onScreen (receiveProgramTick));
+        input.clickAt (onScreen (receiveProgramRow));
+        const auto ticked = input.waitForChangeAt (onScreen (receiveProgramTick), unticked);
+        EXPECT_NE (ticked, unticked) << "a click ticks the tick box";
+        input.tapKey (XK_space);
+        EXPECT_EQ (input.waitForChangeAt (onScreen (receiveProgramTick), ticked), unticked) << "space ticks the tick box";
+        EXPECT_EQ (host.presses, pressesBefore);
+
         input.clickAt (onScreen (settingsClose));
         RealInput::waitUntil ([&] { return input.colourAt (onScreen (settingsClose)) == withoutPanel; });
+    }
+
+    TEST_P (HostedEditorKeys, TheProgramListOpensAfterAClickElsewhereAndTakesItsKeys)
+    {
+        // Inside the list that opens under the program name, and the name's top edge,
+        // which the list leaves uncovered (a release over the list would choose from it).
+        const auto inTheList = programName + juce::Point<int> (0, 70);
+        const juce::Point<int> programNameTop { programName.x, 10 + 4 };
+        const auto pluginsWindow = input.windowAt (onScreen (programName));
+
+        struct Case
+        {
+            Place clickedBefore;
+            const Pace& pace;
+        };
+        const Case cases[] { { aKnob, paces[0] }, { theHitPad, paces[1] }, { theRoutingKey, paces[1] } };
+
+        // After a click elsewhere, a left click on the name opens the list, which stays
+        // and takes the keys: Down steps through it from the top (the first Down marks
+        // program 0), Return chooses.
+        int program = 0;
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (c.clickedBefore.what) + ", " + c.pace.what);
+            program = program == 1 ? 2 : 1;
+            bool listShows = false;
+            actAsAPerson ([&] (RealInput& hands)
+            {
+                (hands.*c.pace.click) (onScreen (c.clickedBefore.inEditor), 1);
+                const auto withoutList = hands.colourAt (onScreen (inTheList));
+                (hands.*c.pace.click) (onScreen (programNameTop), 1);
+                listShows = hands.waitForChangeAt (onScreen (inTheList), withoutList) != withoutList;
+                for (int step = 0; step <= program; ++step)
+                    hands.tapKey (XK_Down);
+                hands.tapKey (XK_Return);
+            });
+            EXPECT_TRUE (listShows) << "the list stays open";
+            EXPECT_EQ (instance->getCurrentProgram(), program) << "the list takes its keys";
+            EXPECT_TRUE (RealInput::waitUntil ([&] { return input.focusWindow() != pluginsWindow; }, 1000))
+                << "the keyboard leaves the plug-in's window";
+        }
+    }
+
+    TEST_P (HostedEditorKeys, TheGameWindowTakesTheKeyboardEveryTime)
+    {
+        // The game window (640 x 480) opens centred on the 1280 x 1024 screen, below the
+        // host's window; the game's right wall stands here, where its title shows only
+        // the background.
+        const juce::Point<int> inTheGame { 690, 540 };
+        const auto inTheAboutScreen = onScreen ({ 400, 200 });
+        const juce::Point<int> productBadge { 100, 25 }, gameCorner { 790, 420 };
+
+        // The game window's activation and the keyboard race each other: every opening
+        // must end with the keyboard on the game.
+        int openings = 0, started = 0;
+        for (const auto& pace : { paces[0], paces[1], paces[1], paces[0], paces[1], paces[1] })
+        {
+            SCOPED_TRACE (pace.what);
+            ++openings;
+
+            // The About screen from the product badge, the game from its corner; the
+            // pointer left where it clicked.
+            const auto withoutAbout = input.colourAt (inTheAboutScreen);
+            (input.*pace.click) (onScreen (productBadge), 1);
+            ASSERT_TRUE (RealInput::waitUntil ([&] { return input.colourAt (inTheAboutScreen) != withoutAbout; }));
+            const auto withoutGame = input.colourAt (inTheGame);
+            (input.*pace.click) (onScreen (gameCorner), 1);
+            const auto title = input.waitForChangeAt (inTheGame, withoutGame);
+            ASSERT_NE (title, withoutGame) << "the game window opens";
+            const auto game = input.windowAt (inTheGame);
+
+            input.tapKey (XK_Up);
+            const auto afterUp = input.waitForChangeAt (inTheGame, title, 1000);
+            started += afterUp != title ? 1 : 0;
+
+            input.askToClose (game);
+            ASSERT_EQ (input.waitForChangeAt (inTheGame, afterUp), withoutGame) << "the game window closes";
+        }
+        EXPECT_EQ (started, openings) << "the first Up started a game in " << started << " of " << openings << " openings";
     }
 
     INSTANTIATE_TEST_SUITE_P (BuiltModules, HostedEditorKeys, ::testing::Values (vst3Module, vst2Module));

@@ -27,6 +27,24 @@ namespace
         inline juce::Rectangle<int> closeButton (int panelWidth) { return { panelWidth - 60, 1, 60, 22 }; }
     }
 
+    // A tick box that space ticks as Return does: it holds the keyboard after a click, and
+    // the framework's buttons take Return only.
+    class TickBox : public juce::ToggleButton
+    {
+    public:
+        using juce::ToggleButton::ToggleButton;
+
+        bool keyPressed (const juce::KeyPress& key) override
+        {
+            if (isEnabled() && key == juce::KeyPress::spaceKey)
+            {
+                triggerClick();
+                return true;
+            }
+            return juce::ToggleButton::keyPressed (key);
+        }
+    };
+
     const juce::Colour backgroundColour { 0xf91f2222 };
     const juce::Colour frameColour { 0xffc0c0c0 };
     const juce::Colour titleColour { 0xff000000 };
@@ -38,6 +56,9 @@ WejSettingsPanel::WejSettingsPanel (LorvaneqAudioProcessor* processorToEdit,
       definitions (table)
 {
     setSize (panelWidth, panelHeight);
+    // Tab goes round the panel's own controls, and the window the panel sits in never
+    // hands one of them the keyboard by itself (on a click beside them, say).
+    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
 
     addAndMakeVisible (closeButton);
     closeButton.setBounds (layout::closeButton (getWidth()));
@@ -88,7 +109,7 @@ juce::Rectangle<int> WejSettingsPanel::nextRowBounds (int controlWidth)
 
 void WejSettingsPanel::addToggleRow (const juce::String& key, const juce::String& label, bool initialState)
 {
-    auto* toggle = toggles.add (new juce::ToggleButton (key));
+    auto* toggle = toggles.add (new TickBox (key));
     addAndMakeVisible (toggle);
     toggle->setComponentID (key);
     toggle->setButtonText (label);

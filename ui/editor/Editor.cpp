@@ -3,6 +3,7 @@
 #include "Editor.h"
 
 #include "dialogs/WejSettingsPanel.h"
+#include "platform/HostKeyboard.h"
 
 #include "BinaryData.h"
 
@@ -120,7 +121,8 @@ LorvaneqAudioProcessorEditor::LorvaneqAudioProcessorEditor (LorvaneqAudioProcess
     addChildComponent (aboutScreen);
 
     clicksLeaveTheKeyboard (*this);
-    addMouseListener (&clickKeyboardReturn, true);
+    // Inside a host, so do the clicks that bring the editor's window to the front.
+    keepClicksFromTakingTheHostsKeyboard();
 
     // The first poll puts every knob at its parameter's value (without notification) and
     // the name of the program in force on the label; then one every 50 ms.
@@ -138,7 +140,6 @@ LorvaneqAudioProcessorEditor::~LorvaneqAudioProcessorEditor()
     uiTimer->stopTimer();
     // The tool-tip window lets go of its look-and-feel before that is destroyed.
     tooltipWindow.setLookAndFeel (nullptr);
-    removeMouseListener (&clickKeyboardReturn);
     // The members go in reverse order: the MIDI-learn menu first, then the settings panel
     // (which saves the settings) unless the host already deleted it with the rest of the
     // editor's parent, the timer, and the children.

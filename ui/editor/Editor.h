@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Processor.h"
-#include "platform/KeyboardFocusWindow.h"
 #include "about/WejAboutScreen.h"
 #include "dialogs/InnerDialog.h"
 #include "dialogs/WriteProgramSelector.h"
@@ -107,44 +106,6 @@ private:
     // keyboard where it was.
     static void clicksLeaveTheKeyboard (juce::Component& component);
 
-    // Inside a host, the editor's window takes the keyboard from the host's window on every
-    // click: this gives it back after a click on the editor or the settings panel that no
-    // part of them took the keyboard for, so keys the editor does not use reach the host
-    // (EditorControls.cpp). Listens to the editor with its children and to each panel.
-    class ClickKeyboardReturn : public juce::MouseListener
-    {
-    public:
-        explicit ClickKeyboardReturn (juce::Component& editorToWatch) : editor (editorToWatch) {}
-
-        void mouseEnter (const juce::MouseEvent&) override { noteBeforePress(); }
-        void mouseMove (const juce::MouseEvent&) override { noteBeforePress(); }
-        void mouseDown (const juce::MouseEvent& event) override;
-        void mouseUp (const juce::MouseEvent&) override { clickEnded(); }
-
-    private:
-        void noteBeforePress();
-        void clickEnded();
-        // The part of the editor's window (the editor, the panel beside it) that has the
-        // keyboard focus, or null.
-        juce::Component* partWithTheKeyboard() const;
-        // The part that the framework hands the keyboard to when the window takes it while
-        // no part has it (on every click, in the VST3 window), or null.
-        juce::Component* frameworksChoice() const;
-        // Whether a message box or another modal part shows in the editor's window: it
-        // takes the keys whenever the window has them.
-        bool aModalPartShows() const;
-        void* editorsWindow() const;
-
-        juce::Component& editor;
-        KeyboardFocusWindow hostsWindow;
-        // As the pointer last moved, before a press.
-        juce::Component::SafePointer<juce::Component> keyboardBeforePress, frameworksChoiceBeforePress;
-        // Whether the last press keeps the keyboard in the editor's window: it went to a
-        // part that takes the keyboard, came while a part had it, or its handler gave a
-        // part the keyboard.
-        bool pressKeepsTheKeyboard = true;
-    };
-
     // The handlers the constructor installs (EditorControls.cpp).
     void previousProgramLambda();
     void nextProgramLambda();
@@ -233,8 +194,6 @@ private:
     // The program whose name refreshProgramName last showed; -1 before the first tick, so
     // that the first tick shows the name of the program in force.
     std::int32_t lastProgramShown = -1;
-    // Before the settings panel, which it listens to.
-    ClickKeyboardReturn clickKeyboardReturn { *this };
     // Null until the main menu's "Global Settings" makes one; replaced on each use. It
     // sits in the editor's parent, which may delete it first when a host takes its
     // window apart.

@@ -11,6 +11,7 @@
 #include "dialogs/UserPrompts.h"
 #include "dialogs/WejSettingsPanel.h"
 #include "menus/MainMenu.h"
+#include "platform/HostKeyboard.h"
 
 namespace lorvaneq
 {
@@ -38,7 +39,11 @@ void LorvaneqAudioProcessorEditor::showMainMenu()
     auto menu = mainmenu::build();
 
     const EditorPointer self (this);
-    const int chosen = UserPrompts::current().showMenu (menu);
+    int chosen = 0;
+    {
+        const KeyboardWhileMenuShows keyboard (*this);
+        chosen = UserPrompts::current().showMenu (menu);
+    }
 
     if (self == nullptr)
         return;   // the editor was closed while the menu was open
@@ -224,8 +229,6 @@ void LorvaneqAudioProcessorEditor::openSettingsPanel()
     settingsPanel = std::make_unique<WejSettingsPanel> (&audioProcessor);
     auto& panel = *settingsPanel;
     clicksLeaveTheKeyboard (panel);
-    if (parent != nullptr)
-        panel.addMouseListener (&clickKeyboardReturn, true);
 
     (parent != nullptr ? parent : this)->addChildComponent (panel);
     panel.centreWithSize (panel.getWidth(), panel.getHeight());

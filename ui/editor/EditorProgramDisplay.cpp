@@ -7,6 +7,8 @@
 
 #include "Editor.h"
 
+#include "platform/HostKeyboard.h"
+
 namespace lorvaneq
 {
 
@@ -96,7 +98,11 @@ void LorvaneqAudioProcessorEditor::showProgramList()
         list.addItem (slot + 1, audioProcessor.getProgramName (slot), true, slot == current);
 
     const SafePointer<LorvaneqAudioProcessorEditor> self (this);
-    const int chosen = list.showAt (&programNameLabel);
+    int chosen = 0;
+    {
+        const KeyboardWhileMenuShows keyboard (programNameLabel);
+        chosen = list.showAt (&programNameLabel);
+    }
 
     if (self == nullptr || chosen <= 0)
         return;   // the editor was closed while the list was open, or nothing was chosen

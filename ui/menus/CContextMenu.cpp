@@ -1,6 +1,9 @@
 #include "CContextMenu.h"
 
 #include "dialogs/UserPrompts.h"
+#include "platform/HostKeyboard.h"
+
+#include <optional>
 
 namespace lorvaneq
 {
@@ -120,7 +123,14 @@ void CContextMenu::showMidiLearnMenu (int parameterIndex)
 
     auto menu = buildMidiLearnMenu (parameterIndex, audioProcessor->getMidiMapEntry (parameterIndex));
     const SafePointer<CContextMenu> self (this);
-    const int chosenId = UserPrompts::current().showMenu (menu);
+    int chosenId = 0;
+    {
+        // The menu's keys come through the window of the control it was opened from.
+        std::optional<KeyboardWhileMenuShows> keyboard;
+        if (menuControl != nullptr)
+            keyboard.emplace (*menuControl);
+        chosenId = UserPrompts::current().showMenu (menu);
+    }
 
     if (stillThere (self))
         performMenuChoice (parameterIndex, chosenId);
