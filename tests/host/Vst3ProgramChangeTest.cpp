@@ -13,33 +13,30 @@
 // ends up with, whether the host serves the plug-in's run loop or the plug-in runs a
 // message thread of its own (no editor open yet, as right after a project is opened).
 
-#include "Vst3Interfaces.h"
-#include "XWindows.h"
+#include "Vst3Hosting.h"
 
-#include <cstdint>
-#include <cstdlib>
+#include <pluginterfaces/vst/ivstparameterchanges.h>
+#include <public.sdk/source/common/memorystream.h>
+
 #include <iterator>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
-#include <vector>
 
 namespace
 {
     using namespace Steinberg;
-    using namespace vst3host;
+    using vst3host::integerValueOf;
 
     // The host's component handler, and the host's own copy of the parameters, kept as
     // Ardour 7.3 keeps it. A value the plug-in reports (performEdit, or a change it
     // reports from its audio processing) is queued and taken into the copy at the host's
     // next cycle, marked to be sent back to the controller the next time the host reads
     // the parameter. A restart for changed values reads every value from the controller
-    // into the copy at once; the queue stays as it was. It counts the restarts the
-    // plug-in asks for while the host is inside one of its own calls into the plug-in.
-    // The plug-in may call it from its own message thread while the test calls it.
+    // into the copy at once; the queue stays as it was. The plug-in may call it from its
+    // own message thread while the test calls it.
     class HostParameterCopy : public Vst::IComponentHandler
     {
     public:
@@ -70,8 +67,6 @@ namespace
         tresult PLUGIN_API restartComponent (int32 flags) override
         {
             const std::lock_guard<std::mutex> lock (mutex);
-            if (insideHostCall)
-                ++restartsInsideHostCall;
             if ((flags & Vst::kParamValuesChanged) != 0)
             {
                 if (std::this_thread::get_id() == hostThread)
@@ -124,18 +119,6 @@ namespace
             return entry.value;
         }
 
-        void setInsideHostCall (bool inside)
-        {
-            const std::lock_guard<std::mutex> lock (mutex);
-            insideHostCall = inside;
-        }
-
-        int restartsFromInsideHostCalls()
-        {
-            const std::lock_guard<std::mutex> lock (mutex);
-            return restartsInsideHostCall;
-        }
-
     private:
         struct Entry
         {
@@ -156,8 +139,6 @@ namespace
         std::vector<std::pair<Vst::ParamID, Vst::ParamValue>> queued;
         const std::thread::id hostThread = std::this_thread::get_id();
         bool readEveryValueAtNextCycle = false;
-        bool insideHostCall = false;
-        int restartsInsideHostCall = 0;
     };
 
     // One parameter's changes within a block, as the host hands them over or collects
@@ -237,103 +218,44 @@ namespace
     constexpr std::pair<size_t, Vst::ParamValue> turnedKnobs[] = { { 2, 0.8 }, { 9, 0.2 }, { 11, 0.3 }, { 13, 0.25 } };
 }
 
-// The display with a window of the host's for the editor view, and the module as a host
-// opens it. The host's frame and component handler outlive every object of the module's.
-class Vst3ProgramChange : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        if (std::getenv ("DISPLAY") == nullptr)
-            GTEST_SKIP() << "needs an X display (tools/test.sh runs the tests under Xvfb)";
-
-        display = xwindows::openDisplayWithWindowManagerAtoms();
-        ASSERT_NE (display, nullptr);
-        window = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 800, 430, 0, 0, 0);
-        XMapWindow (display, window);
-        XSync (display, False);
-        frame = std::make_unique<HostFrame> (display, window);
-
-        module = std::make_unique<Module>();
-        ASSERT_TRUE (module->isOpen()) << vst3Binary().getFullPathName();
-    }
-
-    void TearDown() override
-    {
-        module = nullptr;
-        if (display != nullptr)
-        {
-            XDestroyWindow (display, window);
-            XCloseDisplay (display);
-        }
-    }
-
-    // The editor view of an instance, open in the host's window on the frame with the
-    // run loop: from then on the test's thread is the plug-in's message thread.
-    IPtr<IPlugView> openView (Instance& instance)
-    {
-        IPtr<IPlugView> view = owned (instance.controller->createView (Vst::ViewType::kEditor));
-        EXPECT_NE (view, nullptr);
-        if (view == nullptr)
-            return view;
-        EXPECT_EQ (view->isPlatformTypeSupported (kPlatformTypeX11EmbedWindowID), kResultTrue);
-        EXPECT_EQ (view->setFrame (frame.get()), kResultOk);
-        EXPECT_EQ (view->attached ((void*) (std::uintptr_t) window, kPlatformTypeX11EmbedWindowID), kResultTrue);
-        EXPECT_TRUE (frame->hasWatches()) << "the plug-in hands its descriptors to the host's run loop";
-        frame->serveUntilIdle();
-        return view;
-    }
-
-    // Taken down as hosts do: the view first, then (by the caller) the instance.
-    void closeView (IPtr<IPlugView>& view)
-    {
-        if (view == nullptr)
-            return;
-        EXPECT_EQ (view->removed(), kResultOk);
-        view->setFrame (nullptr);
-        view = nullptr;
-        frame->serveUntilIdle();
-    }
-
-    Display* display = nullptr;
-    Window window = 0;
-    std::unique_ptr<HostFrame> frame;
-    HostParameterCopy handler;
-    std::unique_ptr<Module> module;
-};
+using Vst3ProgramChange = vst3host::Vst3HostTest;
 
 TEST_F (Vst3ProgramChange, TheHostIsToldAfterItsCallHasReturnedWhenItServesThePluginsRunLoop)
 {
-    Instance instance (*module, handler);
-    ASSERT_TRUE (instance.isReady());
-    auto view = openView (instance);
+    vst3host::PluginInstance plugin (*factory, handler);
+    ASSERT_TRUE (plugin.isReady());
+    auto& controller = plugin.controller;
+
+    // The editor view in the host's window, on the frame with the run loop.
+    IPtr<IPlugView> view = openView (plugin, *frame, window);
+    ASSERT_NE (view, nullptr);
+    EXPECT_TRUE (frame->hasWatches()) << "the plug-in hands its descriptors to the host's run loop";
 
     // The host selects the program, as from its preset list.
-    handler.setInsideHostCall (true);
-    const auto selected = instance.controller->setParamNormalized (instance.programChange.id, instance.programValue (largeHall));
-    handler.setInsideHostCall (false);
+    handler.insideHostCall = true;
+    const auto selected = controller->setParamNormalized (plugin.programChange.id, plugin.programValue (largeHall));
+    handler.insideHostCall = false;
     EXPECT_EQ (selected, kResultOk);
-    EXPECT_EQ (handler.restartsFromInsideHostCalls(), 0) << "a restart from inside the host's own call";
+    EXPECT_EQ (handler.restartsInsideHostCall, 0) << "a restart from inside the host's own call";
 
     frame->serveUntilIdle();
-    for (size_t i = 0; i < instance.pluginParameters.size(); ++i)
-        EXPECT_EQ (integerValueOf (instance.controller->getParamNormalized (instance.pluginParameters[i]), i), largeHallValues[i])
+    for (size_t i = 0; i < plugin.pluginParameters.size(); ++i)
+        EXPECT_EQ (integerValueOf (controller->getParamNormalized (plugin.pluginParameters[i]), i), largeHallValues[i])
             << "parameter " << i << " of the selected program";
-    EXPECT_EQ (std::lround (instance.controller->getParamNormalized (instance.programChange.id) * instance.programChange.stepCount),
-               largeHall);
+    EXPECT_EQ (std::lround (controller->getParamNormalized (plugin.programChange.id) * plugin.programChange.stepCount), largeHall);
 
-    closeView (view);
+    closeView (view, *frame);
 }
 
 // Whether the host serves the plug-in's run loop (an editor view is open) or not.
-class Vst3StateRestore : public Vst3ProgramChange, public ::testing::WithParamInterface<bool>
+class Vst3StateRestore : public vst3host::Vst3HostTest, public ::testing::WithParamInterface<bool>
 {
 protected:
     // An instance with its audio processing set up and running, as a host keeps it
     // while a project is open.
     struct Processing
     {
-        explicit Processing (Instance& instanceToRun) : instance (instanceToRun), processor (instance.component)
+        explicit Processing (vst3host::PluginInstance& instanceToRun) : instance (instanceToRun), processor (instance.component)
         {
             Vst::ProcessSetup setup { Vst::kRealtime, Vst::kSample32, blockSize, 44100.0 };
             EXPECT_NE (processor, nullptr);
@@ -390,7 +312,7 @@ protected:
         }
 
         static constexpr int32 blockSize = 64;
-        Instance& instance;
+        vst3host::PluginInstance& instance;
         FUnknownPtr<Vst::IAudioProcessor> processor;
     };
 
@@ -399,24 +321,27 @@ protected:
     // processing running. Taken down in the reverse order.
     struct OpenInstance
     {
-        explicit OpenInstance (Vst3StateRestore& test) : owner (test), instance (*test.module, test.handler)
+        explicit OpenInstance (Vst3StateRestore& test) : owner (test), instance (*test.factory, test.hostCopy)
         {
             if (! instance.isReady())
                 return;
-            owner.handler.watch (*instance.controller, instance.pluginParameters);
+            owner.hostCopy.watch (*instance.controller, instance.pluginParameters);
             if (owner.GetParam())
-                view = owner.openView (instance);
+            {
+                view = openView (instance, *owner.frame, owner.window);
+                EXPECT_NE (view, nullptr);
+            }
             processing = std::make_unique<Processing> (instance);
         }
 
         ~OpenInstance()
         {
             processing = nullptr;
-            owner.closeView (view);
+            closeView (view, *owner.frame);
         }
 
         Vst3StateRestore& owner;
-        Instance instance;
+        vst3host::PluginInstance instance;
         IPtr<IPlugView> view;
         std::unique_ptr<Processing> processing;
     };
@@ -427,16 +352,16 @@ protected:
     {
         if (GetParam())
             frame->serveUntilIdle();
-        open.processing->runBlock (handler);
+        open.processing->runBlock (hostCopy);
 
         std::vector<Vst::ParamValue> read;
         for (const auto id : open.instance.pluginParameters)
-            read.push_back (handler.read (id));
+            read.push_back (hostCopy.read (id));
         return read;
     }
 
     // The component's state, as the host saves it with its project.
-    static std::vector<char> savedState (Instance& instance)
+    static std::vector<char> savedState (vst3host::PluginInstance& instance)
     {
         IPtr<MemoryStream> stream = owned (new MemoryStream());
         EXPECT_EQ (instance.component->getState (stream), kResultOk);
@@ -451,6 +376,8 @@ protected:
         stream->seek (0, IBStream::kIBSeekSet, nullptr);
         return stream;
     }
+
+    HostParameterCopy hostCopy;
 };
 
 TEST_P (Vst3StateRestore, TheTurnedKnobsComeBackWhenTheHostSelectedTheProgramBeforeRestoring)

@@ -1,5 +1,7 @@
 #include "UiTestSupport.h"
 
+#include "platform/WindowSystemErrorGuard.h"
+
 #include <X11/Xlib.h>
 
 namespace
@@ -54,10 +56,18 @@ namespace
                         XInternAtom (atomsConnection, name, False);
 
             juce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+
+            // Inside a host, the plug-in's own handler takes the errors of its X connection
+            // while its windows exist. The tests want to see them: they hold that for the
+            // whole run and put their own handler back on top of it, so every error still
+            // comes here first, except those that a platform file notes on purpose.
+            pluginsOwnHandler = std::make_unique<lorvaneq::WindowSystemErrorGuard>();
+            XSetErrorHandler (onXError);
         }
 
         void TearDown() override
         {
+            pluginsOwnHandler.reset();
             juce.reset();
 
             if (atomsConnection != nullptr)
@@ -70,6 +80,7 @@ namespace
         XErrorHandler previousXErrorHandler = nullptr;
         Display* atomsConnection = nullptr;
         std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juce;
+        std::unique_ptr<lorvaneq::WindowSystemErrorGuard> pluginsOwnHandler;
     };
 
     const auto* const juceGuiEnvironment = ::testing::AddGlobalTestEnvironment (new JuceGuiEnvironment);

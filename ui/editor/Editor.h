@@ -12,6 +12,7 @@
 
 #include "EditorLayout.h"
 #include "OwnedOutsideChild.h"
+#include "platform/WindowSystemErrorGuard.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -167,6 +168,10 @@ private:
     bool isShowingDialog() const;
 
     //==============================================================================
+    // First, so that it outlives every window of the editor's (tool tips, menus, the
+    // game): inside a host, the errors of the plug-in's own window requests never reach
+    // the host's error handler.
+    WindowSystemErrorGuard windowSystemErrors;
     myToolTipWindow tooltipWindow;
     juce::LookAndFeel_V4 tooltipLookAndFeel;
     LorvaneqAudioProcessor& audioProcessor;

@@ -1,14 +1,15 @@
 #pragma once
 
 // The VST3 module driven through its own interfaces, as a host drives it: the module
-// loaded and entered, an instance made of its component and its controller (initialised
-// with a host context and connected to each other), its parameters found by their flags,
-// and a frame for the editor view that offers the host's run loop, which a test serves
-// from its own thread as a host's GUI thread does. While a view is open on such a frame,
-// the module takes that thread for its message thread; without one it runs a message
-// thread of its own.
+// loaded and entered, its component and controller made and connected with the host's
+// context, its parameters found by their flags, and the editor view opened on a frame
+// that offers the host's run loop (Linux::IRunLoop), which the test serves from its own
+// thread as a host's GUI thread does. While a view is open on such a frame the module
+// takes that thread for its message thread; without one it runs a message thread of its
+// own.
 
 #include "HostSupport.h"
+#include "XWindows.h"
 
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/base/smartpointer.h>
@@ -16,8 +17,6 @@
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
-#include <pluginterfaces/vst/ivstparameterchanges.h>
-#include <public.sdk/source/common/memorystream.h>
 #include <public.sdk/source/vst/hosting/hostclasses.h>
 
 #include <X11/Xlib.h>
@@ -27,18 +26,21 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace vst3host
 {
     using namespace Steinberg;
 
-    // The frame the host gives the editor view. It offers the host's run loop
-    // (Linux::IRunLoop), which the test serves from its own thread as a host's GUI thread
-    // does: a descriptor the plug-in registered goes back to its handler when it can be
-    // read, a timer is called when it is due. It outlives the view, so it counts no
-    // references.
+    // The frame the host gives the editor view, around a window of the host's. It offers
+    // the host's run loop, which the test serves from its own thread as a host's GUI
+    // thread does: a descriptor the plug-in registered goes back to its handler when it
+    // can be read, a timer is called when it is due. It outlives the view, so it counts
+    // no references.
     class HostFrame : public IPlugFrame, public Linux::IRunLoop
     {
     public:
@@ -167,77 +169,71 @@ namespace vst3host
         std::vector<Timer> timers;
     };
 
+    // The host's component handler: takes every edit, and counts the restarts the
+    // plug-in asks for while the host is inside one of its own calls into the plug-in.
+    class ComponentHandler : public Vst::IComponentHandler
+    {
+    public:
+        tresult PLUGIN_API queryInterface (const TUID asked, void** object) override
+        {
+            const bool known = FUnknownPrivate::iidEqual (asked, Vst::IComponentHandler::iid)
+                            || FUnknownPrivate::iidEqual (asked, FUnknown::iid);
+            *object = known ? static_cast<Vst::IComponentHandler*> (this) : nullptr;
+            return known ? kResultOk : kNoInterface;
+        }
+
+        uint32 PLUGIN_API addRef() override   { return 1; }
+        uint32 PLUGIN_API release() override  { return 1; }
+
+        tresult PLUGIN_API beginEdit (Vst::ParamID) override                   { return kResultOk; }
+        tresult PLUGIN_API performEdit (Vst::ParamID, Vst::ParamValue) override { return kResultOk; }
+        tresult PLUGIN_API endEdit (Vst::ParamID) override                     { return kResultOk; }
+
+        tresult PLUGIN_API restartComponent (int32) override
+        {
+            if (insideHostCall)
+                ++restartsInsideHostCall;
+            return kResultOk;
+        }
+
+        bool insideHostCall = false;
+        int restartsInsideHostCall = 0;
+    };
+
+    // The integer value (0..127, 0..2 for the last, the routing) of one of the plug-in's
+    // twenty parameters at a normalised value.
+    inline int integerValueOf (Vst::ParamValue normalised, size_t parameter)
+    {
+        return (int) std::lround (normalised * (parameter == 19 ? 2.0 : 127.0));
+    }
+
     using ModuleEntryFunction = bool (PLUGIN_API*) (void*);
     using ModuleExitFunction = bool (PLUGIN_API*)();
     using GetFactoryFunction = IPluginFactory* (PLUGIN_API*)();
 
-    // The built module as a host opens it: loaded, entered with its handle, its factory at
-    // hand; left and unloaded on destruction. Check isOpen() after construction.
-    class Module
+    // One plug-in as a host makes it: the component and its controller, initialised with
+    // the host's context and connected to each other, the host's component handler set,
+    // and the ids of the program-change parameter and of the plug-in's own twenty
+    // parameters. Taken down as hosts do: the controller, then the component.
+    class PluginInstance
     {
     public:
-        Module()
+        PluginInstance (IPluginFactory& factory, Vst::IComponentHandler& handler)
         {
-            if (! library.open (vst3Binary().getFullPathName()))
-                return;
-            const auto moduleEntry = (ModuleEntryFunction) library.getFunction ("ModuleEntry");
-            moduleExit = (ModuleExitFunction) library.getFunction ("ModuleExit");
-            getFactory = (GetFactoryFunction) library.getFunction ("GetPluginFactory");
-            entered = moduleEntry != nullptr && moduleExit != nullptr && getFactory != nullptr
-                      && moduleEntry (library.getNativeHandle());
-        }
-
-        ~Module()
-        {
-            if (entered)
-            {
-                EXPECT_TRUE (moduleExit());
-            }
-        }
-
-        bool isOpen() const { return entered; }
-
-        // The factory, told of the host's context when it can take one.
-        IPtr<IPluginFactory> factory (Vst::IHostApplication* host) const
-        {
-            IPtr<IPluginFactory> result = owned (getFactory());
-            if (FUnknownPtr<IPluginFactory3> factory3 (result); factory3 != nullptr)
+            host = owned (new Vst::HostApplication());
+            if (FUnknownPtr<IPluginFactory3> factory3 (&factory); factory3 != nullptr)
                 factory3->setHostContext (host);
-            return result;
-        }
-
-    private:
-        juce::DynamicLibrary library;
-        ModuleExitFunction moduleExit = nullptr;
-        GetFactoryFunction getFactory = nullptr;
-        bool entered = false;
-    };
-
-    // One instance of the plug-in as a host makes it: the component and its controller,
-    // initialised with the host's context and connected to each other, the controller
-    // given the host's component handler, and the ids of the program-change parameter and
-    // of the plug-in's own twenty parameters. Taken down in the host's order on
-    // destruction: the controller and component disconnected, then terminated. Check
-    // isReady() after construction.
-    class Instance
-    {
-    public:
-        Instance (const Module& module, Vst::IComponentHandler& handler) : host (owned (new Vst::HostApplication()))
-        {
-            const auto factory = module.factory (host);
-            if (factory == nullptr)
-                return;
 
             TUID componentId {};
-            for (int32 i = 0; i < factory->countClasses(); ++i)
+            for (int32 i = 0; i < factory.countClasses(); ++i)
             {
                 PClassInfo info;
-                if (factory->getClassInfo (i, &info) == kResultOk && std::strcmp (info.category, kVstAudioEffectClass) == 0)
+                if (factory.getClassInfo (i, &info) == kResultOk && std::strcmp (info.category, kVstAudioEffectClass) == 0)
                     std::memcpy (componentId, info.cid, sizeof (TUID));
             }
 
             Vst::IComponent* rawComponent = nullptr;
-            if (factory->createInstance (componentId, Vst::IComponent::iid, (void**) &rawComponent) != kResultOk)
+            if (factory.createInstance (componentId, Vst::IComponent::iid, (void**) &rawComponent) != kResultOk)
                 return;
             component = owned (rawComponent);
             if (component->initialize (host) != kResultOk)
@@ -246,19 +242,20 @@ namespace vst3host
             TUID controllerId {};
             Vst::IEditController* rawController = nullptr;
             if (component->getControllerClassId (controllerId) != kResultOk
-                || factory->createInstance (controllerId, Vst::IEditController::iid, (void**) &rawController) != kResultOk)
+                || factory.createInstance (controllerId, Vst::IEditController::iid, (void**) &rawController) != kResultOk)
                 return;
             controller = owned (rawController);
             if (controller->initialize (host) != kResultOk)
                 return;
 
-            componentPoint = FUnknownPtr<Vst::IConnectionPoint> (component);
-            controllerPoint = FUnknownPtr<Vst::IConnectionPoint> (controller);
+            componentPoint = component;
+            controllerPoint = controller;
             if (componentPoint == nullptr || controllerPoint == nullptr)
                 return;
             componentPoint->connect (controllerPoint);
             controllerPoint->connect (componentPoint);
-            controller->setComponentHandler (&handler);
+            if (controller->setComponentHandler (&handler) != kResultOk)
+                return;
 
             for (int32 i = 0; i < controller->getParameterCount(); ++i)
             {
@@ -270,11 +267,11 @@ namespace vst3host
                 else if (pluginParameters.size() < 20)
                     pluginParameters.push_back (info.id);
             }
-
+            // The program-change parameter lists the 128 programs.
             ready = pluginParameters.size() == 20 && programChange.stepCount == 127;
         }
 
-        ~Instance()
+        ~PluginInstance()
         {
             if (controller != nullptr)
                 controller->setComponentHandler (nullptr);
@@ -288,6 +285,9 @@ namespace vst3host
             if (component != nullptr)
                 component->terminate();
         }
+
+        PluginInstance (const PluginInstance&) = delete;
+        PluginInstance& operator= (const PluginInstance&) = delete;
 
         bool isReady() const { return ready; }
 
@@ -306,10 +306,93 @@ namespace vst3host
         bool ready = false;
     };
 
-    // The integer value (0..127, 0..2 for the last, the routing) of one of the plug-in's
-    // twenty parameters at a normalised value.
-    inline int integerValueOf (Vst::ParamValue normalised, size_t parameter)
+    // The display with a window of the host's for the editor view, and the module as a
+    // host opens it: loaded, entered with its handle, its factory at hand. The host's
+    // frame and component handler outlive every object of the module's.
+    class Vst3HostTest : public ::testing::Test
     {
-        return (int) std::lround (normalised * (parameter == 19 ? 2.0 : 127.0));
-    }
+    protected:
+        void SetUp() override
+        {
+            if (std::getenv ("DISPLAY") == nullptr)
+                GTEST_SKIP() << "needs an X display (tools/test.sh runs the tests under Xvfb)";
+
+            // A bare X server starts over when its last client leaves and refuses connections
+            // meanwhile: one connection stays open for the test program's run, so the next
+            // test's finds the server up.
+            static Display* const keptOpen = XOpenDisplay (nullptr);
+            juce::ignoreUnused (keptOpen);
+
+            display = xwindows::openDisplayWithWindowManagerAtoms();
+            ASSERT_NE (display, nullptr);
+            window = XCreateSimpleWindow (display, DefaultRootWindow (display), windowPosition.x, windowPosition.y,
+                                          800, 430, 0, 0, 0);
+            XMapWindow (display, window);
+            XSync (display, False);
+            frame = std::make_unique<HostFrame> (display, window);
+
+            ASSERT_TRUE (library.open (vst3Binary().getFullPathName())) << vst3Binary().getFullPathName();
+            const auto moduleEntry = (ModuleEntryFunction) library.getFunction ("ModuleEntry");
+            moduleExit = (ModuleExitFunction) library.getFunction ("ModuleExit");
+            getFactory = (GetFactoryFunction) library.getFunction ("GetPluginFactory");
+            ASSERT_TRUE (moduleEntry != nullptr && moduleExit != nullptr && getFactory != nullptr);
+            ASSERT_TRUE (entered = moduleEntry (library.getNativeHandle()));
+
+            factory = owned (getFactory());
+            ASSERT_NE (factory, nullptr);
+        }
+
+        void TearDown() override
+        {
+            factory = nullptr;
+            if (entered)
+            {
+                EXPECT_TRUE (moduleExit());
+            }
+            if (display != nullptr)
+            {
+                XDestroyWindow (display, window);
+                XCloseDisplay (display);
+            }
+        }
+
+        // An editor view of the instance, attached to a window of the host's on a frame
+        // with the run loop, which is served until the editor has settled; null when the
+        // view refused.
+        static IPtr<IPlugView> openView (PluginInstance& instance, HostFrame& viewFrame, Window parent)
+        {
+            IPtr<IPlugView> view = owned (instance.controller->createView (Vst::ViewType::kEditor));
+            if (view == nullptr || view->isPlatformTypeSupported (kPlatformTypeX11EmbedWindowID) != kResultTrue
+                || view->setFrame (&viewFrame) != kResultOk
+                || view->attached ((void*) (std::uintptr_t) parent, kPlatformTypeX11EmbedWindowID) != kResultTrue)
+                return nullptr;
+            viewFrame.serveUntilIdle();
+            return view;
+        }
+
+        // Taken down as hosts do: the view removed and left by its frame, whose run loop is
+        // served once more.
+        static void closeView (IPtr<IPlugView>& view, HostFrame& viewFrame)
+        {
+            if (view == nullptr)
+                return;
+            EXPECT_EQ (view->removed(), kResultOk);
+            view->setFrame (nullptr);
+            view = nullptr;
+            viewFrame.serveUntilIdle();
+        }
+
+        // Where the host's window sits on the screen (no window manager moves it).
+        static constexpr struct { int x, y; } windowPosition { 40, 40 };
+
+        Display* display = nullptr;
+        Window window = 0;
+        std::unique_ptr<HostFrame> frame;
+        ComponentHandler handler;
+        juce::DynamicLibrary library;
+        IPtr<IPluginFactory> factory;
+        ModuleExitFunction moduleExit = nullptr;
+        GetFactoryFunction getFactory = nullptr;
+        bool entered = false;
+    };
 }
