@@ -37,23 +37,9 @@ namespace
     // the parameter. A restart for changed values reads every value from the controller
     // into the copy at once; the queue stays as it was. The plug-in may call it from its
     // own message thread while the test calls it.
-    class HostParameterCopy : public Vst::IComponentHandler
+    class HostParameterCopy : public vst3host::ComponentHandler
     {
     public:
-        tresult PLUGIN_API queryInterface (const TUID asked, void** object) override
-        {
-            const bool known = FUnknownPrivate::iidEqual (asked, Vst::IComponentHandler::iid)
-                            || FUnknownPrivate::iidEqual (asked, FUnknown::iid);
-            *object = known ? static_cast<Vst::IComponentHandler*> (this) : nullptr;
-            return known ? kResultOk : kNoInterface;
-        }
-
-        uint32 PLUGIN_API addRef() override   { return 1; }
-        uint32 PLUGIN_API release() override  { return 1; }
-
-        tresult PLUGIN_API beginEdit (Vst::ParamID) override  { return kResultOk; }
-        tresult PLUGIN_API endEdit (Vst::ParamID) override    { return kResultOk; }
-
         tresult PLUGIN_API performEdit (Vst::ParamID id, Vst::ParamValue value) override
         {
             queue (id, value);
