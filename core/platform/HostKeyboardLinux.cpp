@@ -128,15 +128,15 @@ namespace
         return std::find (chain.begin(), chain.end(), window) != chain.end();
     }
 
-    // Whether `window` is another window in the same top-level window as `own`, not inside
-    // it. Errors (either window gone) are the caller's to note.
-    bool liesBeside (::Display* display, ::Window window, ::Window own)
+    // Whether `window` is another window in the same top-level window as ours, not inside
+    // it; `ownChain` is our window and its ancestors (windowAndAncestors). Errors (either
+    // window gone) are the caller's to note.
+    bool liesBeside (::Display* display, ::Window window, const std::vector<::Window>& ownChain)
     {
         const auto windowChain = windowAndAncestors (display, window);
-        const auto ownChain = windowAndAncestors (display, own);
 
         return ! windowChain.empty() && ! ownChain.empty() && windowChain.back() == ownChain.back()
-               && ! contains (windowChain, own);
+               && ! contains (windowChain, ownChain.front());
     }
 
     // Whether a window of ours sits inside another program's window. A top-level window is
@@ -285,13 +285,14 @@ namespace
 
         const auto target = cameFrom->second;
         const NotedXErrors errors (display);
-        if (! liesBeside (display, target, own) || errors.any())
+        const auto ownChain = windowAndAncestors (display, own);
+        if (! liesBeside (display, target, ownChain) || errors.any())
             return;
 
         framework.setInputFocus (display, target, RevertToParent, CurrentTime);
 
         const auto& atoms = juce::XWindowSystem::getInstance()->getAtoms();
-        if (contains (windowAndAncestors (display, own), target) && takesFocusWhenAsked (display, target))
+        if (contains (ownChain, target) && takesFocusWhenAsked (display, target))
         {
             XEvent message {};
             message.xclient.type = ClientMessage;
@@ -343,7 +344,7 @@ namespace
 
         const NotedXErrors errors (display);
         const auto ownChain = windowAndAncestors (display, window);
-        if (! liesBeside (display, focus, window) || errors.any())
+        if (! liesBeside (display, focus, ownChain) || errors.any())
             return;
 
         // A host's window that holds ours inside it takes the keys only while the pointer
@@ -353,7 +354,7 @@ namespace
         // lies beside ours (window ids come again after windows have gone).
         const auto [noted, isNew] = keyboardCameFrom.try_emplace (window, focus);
         const auto keepNoted = contains (ownChain, focus) && ! contains (ownChain, noted->second)
-                               && liesBeside (display, noted->second, window);
+                               && liesBeside (display, noted->second, ownChain);
         if (! isNew && ! keepNoted)
             noted->second = focus;
 

@@ -178,10 +178,7 @@ namespace
                 editor.frame.serveUntilIdle();
             }
 
-            EXPECT_EQ (editor.view->removed(), kResultOk);
-            editor.view->setFrame (nullptr);
-            editor.view = nullptr;
-            editor.frame.serveUntilIdle();
+            closeView (editor.view, editor.frame);
 
             if (teardown == Teardown::afterTheViewWasRemoved)
             {
