@@ -72,7 +72,9 @@ namespace lorvaneq
 //   such copy. Parameters are set from a record after the lock is released. A program
 //   selection tells the host of its values and its display through programChangeNotice,
 //   never from inside the selecting call: on the message thread, in its next message;
-//   from a host thread in the VST3 client, at the end of the next audio block.
+//   from a host thread in the VST3 client, at the end of the next audio block, which puts
+//   the selection's values back over what the host sent meanwhile (and no display
+//   update: the host made the selection).
 // - The daily update check runs on a worker thread of its own, started by the
 //   constructor when it is due; the check on demand ("Check for updates") runs on the
 //   message thread. Both write only updateMessage and updateStatus. The destructor
@@ -156,7 +158,8 @@ public:
     // Does nothing when index is already current; otherwise makes it current, applies the
     // slot's record (kept back shortly after a state restore, see restoreGuardMs) and
     // tells the host of the new values and that its display is out of date, after its
-    // call has returned, never from inside it (see ProgramChangeNotice).
+    // call has returned, never from inside it (see ProgramChangeNotice; a VST3 host's own
+    // selection on a thread of its own is told the values only).
     void setCurrentProgram (int index) override;
     // The name stored in the bank for a slot, not the edited name of the program in force.
     const juce::String getProgramName (int index) override;
@@ -327,8 +330,10 @@ private:
     // the re-send after a rebuild. Values outside 0..127 are dropped.
     void handleParameterChange (int index, int value);
 
-    // Selects a slot; evenIfCurrent also re-applies the current one.
-    void selectProgram (int index, bool evenIfCurrent);
+    // Selects a slot; evenIfCurrent also re-applies the current one. origin tells the
+    // host's and the editor's calls from MIDI input inside an audio block.
+    void selectProgram (int index, bool evenIfCurrent,
+                        ProgramChangeNotice::Origin origin = ProgramChangeNotice::Origin::call);
     bool isWithinRestoreGuard() const;
     // Makes the record the program in force; each parameter change tells the host, or
     // none does (the caller tells it of the outcome).

@@ -60,7 +60,7 @@ void LorvaneqAudioProcessor::handleMidiMessage (juce::MidiMessage message)
 
         case programChangeStatus:
             if (isDataByte (data1) && globalSettings[receiveMidiProgramSetting].load() != 0)
-                setCurrentProgram (data1);
+                selectProgram (data1, false, ProgramChangeNotice::Origin::audioBlock);
             break;
 
         case controlChangeStatus:

@@ -294,7 +294,7 @@ void LorvaneqAudioProcessor::setCurrentProgram (int index)
     selectProgram (index, false);
 }
 
-void LorvaneqAudioProcessor::selectProgram (int index, bool evenIfCurrent)
+void LorvaneqAudioProcessor::selectProgram (int index, bool evenIfCurrent, ProgramChangeNotice::Origin origin)
 {
     // Hosts may pass any number: only a real slot is ever selected.
     if (index < 0 || index >= ProgramBank::numPrograms)
@@ -306,7 +306,7 @@ void LorvaneqAudioProcessor::selectProgram (int index, bool evenIfCurrent)
     // The host hears of the change once its own call has returned: hosts that hold a
     // lock around the call and take it again when told would otherwise wait for
     // themselves. The record itself is applied within the call, below.
-    programChangeNotice.postDisplayUpdate();
+    programChangeNotice.postDisplayUpdate (origin);
 
     // Hosts often select a program right after restoring a state; within the guard the
     // restored values stay and only the index follows the selection.
@@ -316,7 +316,7 @@ void LorvaneqAudioProcessor::selectProgram (int index, bool evenIfCurrent)
     // The host hears of the values as they stand once they are all set, not of each step
     // of the way: a state restored before it hears of them wins (see ProgramChangeNotice).
     applyProgramRecord (programBank.records[index], false);
-    programChangeNotice.postParameterValues();
+    programChangeNotice.postParameterValues (origin);
 }
 
 bool LorvaneqAudioProcessor::isWithinRestoreGuard() const

@@ -314,6 +314,60 @@ TEST_F (ProgramsTest, TheHostHearsOfASelectedProgramsValuesOnceAfterItsCallUnles
     }
 }
 
+// In the VST3 client, a program the host selects on a thread of its own reaches the host
+// from the next audio block. The host's display is not updated (it holds the program; the
+// client would only ask it to read every value from a controller that has not heard of
+// the selection yet), and a value the host sends back before that block is one it held
+// from before: the block puts the selection's value back before telling it. A program
+// change in the block's own MIDI is told as the values stand at the block's end, so a
+// controller change after it in the same block stays.
+TEST_F (ProgramsTest, AVst3HostsOwnSelectionReachesItFromTheNextBlockOverWhatItSentBackMeanwhile)
+{
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
+    restart();
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    prepare (44100.0);
+    deliverPostedMessages();
+    processSilence (64);
+
+    const int digitalDecay = processor->findParameterIndex ("Dig_Dcy");
+    const float before = processor->getWejParameter (digitalDecay).getValue();
+    HostNotifications host (*processor);
+
+    const auto selectThenEcho = [&]
+    {
+        processor->setCurrentProgram (2);
+        // The host sends back the value it held before it heard of the selection.
+        processor->getWejParameter (digitalDecay).setValue (before);
+    };
+    std::thread (selectThenEcho).join();
+    deliverPostedMessages();
+    EXPECT_EQ (host.parameterChanges, 0) << "nothing before the block";
+
+    processSilence (64);
+    deliverPostedMessages();
+    EXPECT_EQ (integerValues(), factoryProgramValues (2));
+    EXPECT_EQ (host.parameterChanges, numParameters);
+    for (int i = 0; i < numParameters; ++i)
+        EXPECT_EQ (host.lastValues[(size_t) i].load(), processor->getWejParameter (i).getValue()) << "parameter " << i;
+    EXPECT_EQ (host.programChanges, 0) << "no display update for the host's own selection";
+
+    // MIDI input: a program change, then a mapped controller in the same block.
+    processor->setGlobalSetting (receiveMidiProgramSetting, 1);
+    processor->setMidiMapEntry (digitalDecay, { 74, 0, 0, 127 });
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::programChange (1, 5), 0);
+    midi.addEvent (juce::MidiMessage::controllerEvent (1, 74, 7), 1);
+    juce::AudioBuffer<float> block (2, 64);
+    block.clear();
+    process (block, midi);
+    deliverPostedMessages();
+    auto expected = factoryProgramValues (5);
+    expected[(size_t) digitalDecay] = 7;
+    EXPECT_EQ (integerValues(), expected) << "the controller after the program change stays";
+    EXPECT_EQ (host.programChanges, 1) << "the host hears of a program it did not select";
+}
+
 TEST_F (ProgramsTest, ProgramIndicesOutsideTheBankAreIgnored)
 {
     processor->setCurrentProgram (6);

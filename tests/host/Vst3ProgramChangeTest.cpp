@@ -21,6 +21,7 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <regex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -34,9 +35,10 @@ namespace
     // Ardour 7.3 keeps it. A value the plug-in reports (performEdit, or a change it
     // reports from its audio processing) is queued and taken into the copy at the host's
     // next cycle, marked to be sent back to the controller the next time the host reads
-    // the parameter. A restart for changed values reads every value from the controller
-    // into the copy at once; the queue stays as it was. The plug-in may call it from its
-    // own message thread while the test calls it.
+    // the parameter. A restart for changed values reads every value from the controller:
+    // where it differs from the copy's, the copy takes it and hands it to the processor
+    // with the next block's input parameter changes; the queue stays as it was. The
+    // plug-in may call it from its own message thread while the test calls it.
     class HostParameterCopy : public vst3host::ComponentHandler
     {
     public:
@@ -47,20 +49,29 @@ namespace
         }
 
         // On the host's own thread the values are read at once. A restart that the
-        // plug-in asks for from a message thread of its own is read at the host's next
-        // cycle, before the queue: reading the controller there would race with the
-        // host's own calls into it.
+        // plug-in asks for from a message thread of its own lands wherever that thread
+        // is in the host's cycle; here it is read once the next block's output has been
+        // taken in, before the host reads its copy (the order traced in Ardour 7.3):
+        // reading the controller at once would race with the host's own calls into it.
         tresult PLUGIN_API restartComponent (int32 flags) override
         {
             const std::lock_guard<std::mutex> lock (mutex);
+            ++restarts;
             if ((flags & Vst::kParamValuesChanged) != 0)
             {
                 if (std::this_thread::get_id() == hostThread)
                     readEveryValue();
                 else
-                    readEveryValueAtNextCycle = true;
+                    readEveryValueAfterNextBlock = true;
             }
             return kResultOk;
+        }
+
+        // Restarts asked for so far, from any thread.
+        int restartCount()
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            return restarts;
         }
 
         // The plug-in's parameters, whose values the host keeps; the controller the host
@@ -83,12 +94,25 @@ namespace
         void takeQueuedValues()
         {
             const std::lock_guard<std::mutex> lock (mutex);
-            if (std::exchange (readEveryValueAtNextCycle, false))
-                readEveryValue();
             for (const auto& [id, value] : queued)
                 if (auto entry = values.find (id); entry != values.end())
                     entry->second = { value, true };
             queued.clear();
+        }
+
+        // After a block: a restart asked for from another thread is read now.
+        void readAfterBlock()
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            if (std::exchange (readEveryValueAfterNextBlock, false))
+                readEveryValue();
+        }
+
+        // The values the next block hands to the processor, taken out.
+        std::vector<std::pair<Vst::ParamID, Vst::ParamValue>> takeInputChanges()
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            return std::exchange (inputChanges, {});
         }
 
         // The host reads a parameter: a value it holds as not yet sent goes to the
@@ -114,17 +138,23 @@ namespace
 
         void readEveryValue()
         {
-            if (controller != nullptr)
-                for (auto& [id, entry] : values)
-                    entry.value = controller->getParamNormalized (id);
+            if (controller == nullptr)
+                return;
+            for (auto& [id, entry] : values)
+                if (const auto value = controller->getParamNormalized (id); value != entry.value)
+                {
+                    entry.value = value;
+                    inputChanges.emplace_back (id, value);
+                }
         }
 
         std::mutex mutex;
         Vst::IEditController* controller = nullptr;
         std::map<Vst::ParamID, Entry> values;
-        std::vector<std::pair<Vst::ParamID, Vst::ParamValue>> queued;
+        std::vector<std::pair<Vst::ParamID, Vst::ParamValue>> queued, inputChanges;
         const std::thread::id hostThread = std::this_thread::get_id();
-        bool readEveryValueAtNextCycle = false;
+        bool readEveryValueAfterNextBlock = false;
+        int restarts = 0;
     };
 
     // One parameter's changes within a block, as the host hands them over or collects
@@ -202,6 +232,24 @@ namespace
     constexpr int tunnel = 5;
     constexpr int tunnelValues[] = { 64, 64, 64, 64, 64, 64, 64, 0, 0, 127, 18, 102, 119, 0, 0, 63, 64, 57, 127, 1 };
     constexpr std::pair<size_t, Vst::ParamValue> turnedKnobs[] = { { 2, 0.8 }, { 9, 0.2 }, { 11, 0.3 }, { 13, 0.25 } };
+
+    // "Delay Chaos" and "Boingy Springs", programs 6 and 9, picked one after the other:
+    // most values differ between them and from those of program 0, which a new instance
+    // starts with.
+    constexpr int delayChaos = 6;
+    constexpr int boingySprings = 9;
+    constexpr int boingySpringsValues[] = { 127, 51, 37, 32, 49, 64, 92, 0, 32, 100, 20, 64, 64, 64, 64, 64, 64, 0, 127, 1 };
+
+    // The integer values a saved state holds, in the order of the plug-in's parameters.
+    std::vector<int> valuesInState (const std::vector<char>& state)
+    {
+        const std::string text (state.begin(), state.end());
+        const std::regex value ("ValueMidi=\"([0-9]+)\"");
+        std::vector<int> values;
+        for (auto match = std::sregex_iterator (text.begin(), text.end(), value); match != std::sregex_iterator(); ++match)
+            values.push_back (std::stoi ((*match)[1].str()));
+        return values;
+    }
 }
 
 using Vst3ProgramChange = vst3host::Vst3HostTest;
@@ -233,8 +281,9 @@ TEST_F (Vst3ProgramChange, TheHostIsToldAfterItsCallHasReturnedWhenItServesThePl
     closeView (view, *frame);
 }
 
-// Whether the host serves the plug-in's run loop (an editor view is open) or not.
-class Vst3StateRestore : public vst3host::Vst3HostTest, public ::testing::WithParamInterface<bool>
+// A host that keeps its own copy of the parameters, with the plug-in's audio processing
+// running, as a host keeps an instance while a project is open.
+class Vst3HostCopyTest : public vst3host::Vst3HostTest
 {
 protected:
     // An instance with its audio processing set up and running, as a host keeps it
@@ -262,6 +311,11 @@ protected:
         {
             ParameterChanges input, output;
             host.takeQueuedValues();
+            for (const auto& [id, value] : host.takeInputChanges())
+            {
+                int32 index = 0;
+                input.addParameterData (id, index)->addPoint (0, value, index);
+            }
 
             std::vector<float> samples[4];
             float* channels[4];
@@ -295,6 +349,7 @@ protected:
                     host.queue (changes->getParameterId(), value);
             }
             host.takeQueuedValues();
+            host.readAfterBlock();
         }
 
         static constexpr int32 blockSize = 64;
@@ -307,12 +362,12 @@ protected:
     // processing running. Taken down in the reverse order.
     struct OpenInstance
     {
-        explicit OpenInstance (Vst3StateRestore& test) : owner (test), instance (*test.factory, test.hostCopy)
+        OpenInstance (Vst3HostCopyTest& test, bool withView) : owner (test), instance (*test.factory, test.hostCopy)
         {
             if (! instance.isReady())
                 return;
             owner.hostCopy.watch (*instance.controller, instance.pluginParameters);
-            if (owner.GetParam())
+            if (withView)
             {
                 view = openView (instance, *owner.frame, owner.window);
                 EXPECT_NE (view, nullptr);
@@ -326,7 +381,7 @@ protected:
             closeView (view, *owner.frame);
         }
 
-        Vst3StateRestore& owner;
+        Vst3HostCopyTest& owner;
         vst3host::PluginInstance instance;
         IPtr<IPlugView> view;
         std::unique_ptr<Processing> processing;
@@ -336,10 +391,20 @@ protected:
     // when it serves one), a block runs, and the host reads every parameter.
     std::vector<Vst::ParamValue> hostCycle (OpenInstance& open)
     {
-        if (GetParam())
+        hostBlock (open);
+        return hostReads (open);
+    }
+
+    void hostBlock (OpenInstance& open)
+    {
+        if (open.view != nullptr)
             frame->serveUntilIdle();
         open.processing->runBlock (hostCopy);
+    }
 
+    // The host's own controls read its copy, which sends what it holds as unsent.
+    std::vector<Vst::ParamValue> hostReads (OpenInstance& open)
+    {
         std::vector<Vst::ParamValue> read;
         for (const auto id : open.instance.pluginParameters)
             read.push_back (hostCopy.read (id));
@@ -366,12 +431,17 @@ protected:
     HostParameterCopy hostCopy;
 };
 
+// Whether the host serves the plug-in's run loop (an editor view is open) or not.
+class Vst3StateRestore : public Vst3HostCopyTest, public ::testing::WithParamInterface<bool>
+{
+};
+
 TEST_P (Vst3StateRestore, TheTurnedKnobsComeBackWhenTheHostSelectedTheProgramBeforeRestoring)
 {
     // A project: "Tunnel" chosen from the host's list, four knobs turned, the project saved.
     std::vector<char> project;
     {
-        OpenInstance open (*this);
+        OpenInstance open (*this, GetParam());
         ASSERT_TRUE (open.instance.isReady());
         open.instance.controller->setParamNormalized (open.instance.programChange.id, open.instance.programValue (tunnel));
         hostCycle (open);
@@ -383,7 +453,7 @@ TEST_P (Vst3StateRestore, TheTurnedKnobsComeBackWhenTheHostSelectedTheProgramBef
 
     // The project opened again: the host selects the program it names, then restores
     // the state, and reads the parameters as it goes on.
-    OpenInstance open (*this);
+    OpenInstance open (*this, GetParam());
     ASSERT_TRUE (open.instance.isReady());
     auto& instance = open.instance;
 
@@ -417,6 +487,118 @@ TEST_P (Vst3StateRestore, TheTurnedKnobsComeBackWhenTheHostSelectedTheProgramBef
     for (size_t i = 0; i < read.size(); ++i)
         EXPECT_EQ (integerValueOf (read[i], i), largeHallValues[i]) << "the host's value of parameter " << i << " after a later selection";
 }
+
+// Where the plug-in's editor is while the host picks programs with its own controls shown:
+// never opened (the plug-in runs its own message thread), open on the host's frame (the
+// host's thread is the message thread), or opened and closed again before the picks.
+enum class EditorCase
+{
+    neverOpened,
+    open,
+    openedAndClosed
+};
+
+class Vst3HostProgramPicks : public Vst3HostCopyTest, public ::testing::WithParamInterface<EditorCase>
+{
+protected:
+    // The host picks a program from its list: through the program-change parameter, on
+    // its own thread. Without a view the plug-in may answer from its own message thread;
+    // the host gives such an answer a generous while to arrive, so that it lands in the
+    // host's next cycle.
+    void pick (OpenInstance& open, int program)
+    {
+        const int restartsBefore = hostCopy.restartCount();
+        EXPECT_EQ (open.instance.controller->setParamNormalized (open.instance.programChange.id, open.instance.programValue (program)),
+                   kResultOk);
+        if (open.view == nullptr)
+            for (int waited = 0; waited < 200 && hostCopy.restartCount() == restartsBefore; waited += 5)
+                juce::Thread::sleep (5);
+    }
+};
+
+TEST_P (Vst3HostProgramPicks, TheLastOfTwoPicksInARowIsWhatThePluginHoldsWhileTheHostEchoesItsCopy)
+{
+    // How the second pick follows the first, in host cycles (a block, then the host's
+    // controls read the host's copy and send back what it holds as unsent).
+    enum class Spacing
+    {
+        backToBack,
+        betweenABlockAndTheReads,
+        oneCycle,
+        manyCycles
+    };
+    const std::pair<Spacing, const char*> spacings[] = {
+        { Spacing::backToBack, "back to back" },
+        { Spacing::betweenABlockAndTheReads, "the second between a block and the host's reads" },
+        { Spacing::oneCycle, "one host cycle apart" },
+        { Spacing::manyCycles, "many host cycles apart" },
+    };
+
+    for (const auto& [spacing, what] : spacings)
+    {
+        if (GetParam() == EditorCase::openedAndClosed)
+        {
+            vst3host::PluginInstance earlier (*factory, handler);
+            ASSERT_TRUE (earlier.isReady());
+            auto view = openView (earlier, *frame, window);
+            EXPECT_NE (view, nullptr);
+            closeView (view, *frame);
+        }
+
+        OpenInstance open (*this, GetParam() == EditorCase::open);
+        ASSERT_TRUE (open.instance.isReady());
+        hostCycle (open);
+
+        pick (open, delayChaos);
+        switch (spacing)
+        {
+            case Spacing::backToBack:
+                break;
+            case Spacing::betweenABlockAndTheReads:
+                hostBlock (open);
+                break;
+            case Spacing::oneCycle:
+                hostCycle (open);
+                break;
+            case Spacing::manyCycles:
+                for (int cycle = 0; cycle < 20; ++cycle)
+                    hostCycle (open);
+                break;
+        }
+        pick (open, boingySprings);
+        if (spacing == Spacing::betweenABlockAndTheReads)
+            hostReads (open);
+
+        for (int cycle = 0; cycle < 3; ++cycle)
+            hostCycle (open);
+
+        const auto read = hostReads (open);
+        const auto stored = valuesInState (savedState (open.instance));
+        ASSERT_EQ (stored.size(), std::size (boingySpringsValues)) << what;
+        for (size_t i = 0; i < read.size(); ++i)
+        {
+            EXPECT_EQ (stored[i], boingySpringsValues[i]) << what << ": what the plug-in holds and stores of parameter " << i;
+            EXPECT_EQ (integerValueOf (read[i], i), boingySpringsValues[i]) << what << ": the host's value of parameter " << i;
+            EXPECT_EQ (integerValueOf (open.instance.controller->getParamNormalized (open.instance.pluginParameters[i]), i),
+                       boingySpringsValues[i])
+                << what << ": the controller's value of parameter " << i;
+        }
+    }
+}
+
+std::string editorCaseName (const ::testing::TestParamInfo<EditorCase>& editor)
+{
+    switch (editor.param)
+    {
+        case EditorCase::neverOpened: return "EditorNeverOpened";
+        case EditorCase::open: return "EditorOpen";
+        case EditorCase::openedAndClosed: return "EditorOpenedAndClosed";
+    }
+    return "Unknown";
+}
+
+INSTANTIATE_TEST_SUITE_P (Editor, Vst3HostProgramPicks,
+                          ::testing::Values (EditorCase::neverOpened, EditorCase::open, EditorCase::openedAndClosed), editorCaseName);
 
 std::string runLoopCaseName (const ::testing::TestParamInfo<bool>& runLoop)
 {
