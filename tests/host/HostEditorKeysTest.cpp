@@ -58,6 +58,10 @@ namespace
     // The main menu's items counted from the top, as Down steps through them.
     constexpr int resetProgramItem = 6;
     constexpr int globalSettingsItem = 11;
+    constexpr int exportProgramItem = 2;
+    // Where those items show, from the point at which the menu opened (the pointer).
+    const juce::Point<int> exportProgramInMenu { 60, 66 };
+    const juce::Point<int> resetProgramInMenu { 60, 240 };
 
     class HostedEditorKeys : public ::testing::TestWithParam<ModuleCase>
     {
@@ -447,6 +451,88 @@ namespace
             ASSERT_EQ (input.waitForChangeAt (inTheGame, afterUp), withoutGame) << "the game window closes";
         }
         EXPECT_EQ (started, openings) << "the first Up started a game in " << started << " of " << openings << " openings";
+    }
+
+    TEST_P (HostedEditorKeys, ADialogThatAMainMenuItemOpensTakesItsKeys)
+    {
+        // The message box's keys: the question's NO, the notice's one key.
+        const juce::Point<int> questionsNo { 100 + 150 + 60, 110 + 160 + 20 };
+        const juce::Point<int> noticesKey { 400, 110 + 160 + 20 };
+        const auto hostsWindow = RealInput::windowOf (*window);
+        // The file chooser (600 x 500) opens centred on the 1280 x 1024 screen, with the
+        // box for the file's name at its bottom.
+        const juce::Point<int> chooserFileName { 640, 698 };
+
+        struct Case
+        {
+            const char* what;
+            bool exportsAProgram;   // else resets the program (a question)
+            const Pace* clicksTheItem;   // nullptr: Down and Return choose it
+            int msBeforeReturn;
+        };
+        const Case cases[] {
+            { "question, chosen by keys, Return at once", false, nullptr, 0 },
+            { "question, chosen by keys, Return 2 s later", false, nullptr, 2000 },
+            { "question, clicked at a person's pace, Return 0.7 s later", false, &paces[0], 700 },
+            { "question, moved and clicked at once, Return at once", false, &paces[1], 0 },
+            { "notice after the file chooser, chosen by keys, Return at once", true, nullptr, 0 },
+            { "notice after the file chooser, moved and clicked at once, Return 2 s later", true, &paces[1], 2000 },
+        };
+
+        int round = 0;
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.what);
+            ++round;
+            const auto fileName = "exported " + juce::String (round) + " " + juce::String (GetParam().formatName).toLowerCase();
+            MessageBoxSeen box;
+            bool chooserShows = true;
+            actAsAPerson ([&] (RealInput& hands)
+            {
+                box.before = hands.colourAt (onScreen (insideMessageBox));
+                const auto menuAt = onScreen (fileKey);
+                const auto withoutMenu = hands.colourAt (menuAt + resetProgramInMenu);
+                const auto withoutChooser = hands.colourAt (chooserFileName);
+                hands.clickAt (menuAt);
+                hands.waitForChangeAt (menuAt + resetProgramInMenu, withoutMenu);
+                if (c.clicksTheItem != nullptr)
+                {
+                    (hands.*c.clicksTheItem->click) (menuAt + (c.exportsAProgram ? exportProgramInMenu : resetProgramInMenu), 1);
+                }
+                else
+                {
+                    for (int step = 0; step < (c.exportsAProgram ? exportProgramItem : resetProgramItem); ++step)
+                        hands.tapKey (XK_Down);
+                    hands.tapKey (XK_Return);
+                }
+
+                if (c.exportsAProgram)
+                {
+                    // The chooser opens as a window of its own, proposing a file named
+                    // after the program: a name typed over it, and Return saves.
+                    chooserShows = RealInput::waitUntil ([&] { return hands.activeWindow() != hostsWindow; }, 10000)
+                                   && hands.waitForChangeAt (chooserFileName, withoutChooser) != withoutChooser;
+                    hands.clickAt (chooserFileName);
+                    hands.typeText (fileName.toRawUTF8());
+                    hands.tapKey (XK_Return);
+                }
+
+                box.shown = hands.waitForChangeAt (onScreen (insideMessageBox), box.before);
+                juce::Thread::sleep (c.msBeforeReturn);
+                hands.tapKey (XK_Return);
+                box.after = hands.waitForChangeAt (onScreen (insideMessageBox), box.shown);
+
+                // A box that kept its keys from Return is closed with a click, for the next case.
+                if (box.after != box.before)
+                {
+                    hands.clickAt (onScreen (c.exportsAProgram ? noticesKey : questionsNo));
+                    hands.waitForChangeAt (onScreen (insideMessageBox), box.after);
+                }
+            });
+            EXPECT_TRUE (chooserShows) << "the file chooser shows";
+            EXPECT_NE (box.shown, box.before) << "the message box shows";
+            EXPECT_EQ (box.after, box.before) << "Return answers it";
+        }
     }
 
     INSTANTIATE_TEST_SUITE_P (BuiltModules, HostedEditorKeys, ::testing::Values (vst3Module, vst2Module));
