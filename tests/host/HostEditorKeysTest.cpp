@@ -132,11 +132,20 @@ namespace
 
         juce::Point<int> onScreen (juce::Point<int> inEditor) const { return editor->getScreenPosition() + inEditor; }
 
-        // Whether the window has the keyboard again within a moment (the host may put it
-        // there itself when asked).
+        // Whether the window has the keyboard again (the host may put it there itself when
+        // asked).
         bool keyboardReturnsTo (RealInput::NativeWindow keyboardWindow)
         {
-            return RealInput::waitUntil ([&] { return input.focusWindow() == keyboardWindow; }, 1000);
+            return RealInput::waitUntil ([&] { return input.focusWindow() == keyboardWindow; });
+        }
+
+        // Opens the main menu with a click on the file key, and waits until it shows.
+        void openMainMenu (RealInput& hands, const Pace& pace = paces[0]) const
+        {
+            const auto menuAt = onScreen (fileKey);
+            const auto withoutMenu = hands.colourAt (menuAt + resetProgramInMenu);
+            (hands.*pace.click) (menuAt, 1);
+            hands.waitForChangeAt (menuAt + resetProgramInMenu, withoutMenu);
         }
 
         // Chooses an item of the main menu with the keys, the menu opened with a click.
@@ -144,8 +153,7 @@ namespace
         void chooseFromMainMenu (RealInput& hands, int item, juce::Point<int> showsAt) const
         {
             const auto before = hands.colourAt (onScreen (showsAt));
-            hands.clickAt (onScreen (fileKey));
-            juce::Thread::sleep (800);
+            openMainMenu (hands);
             for (int step = 0; step < item; ++step)
                 hands.tapKey (XK_Down);
             hands.tapKey (XK_Return);
@@ -318,7 +326,7 @@ namespace
             const auto pressesBefore = host.presses;
             input.moveTo (window->getScreenPosition() + juce::Point<int> (100, 10));
             input.tapKey (XK_space);
-            return RealInput::waitUntil ([&] { return host.presses > pressesBefore; }, 1000);
+            return RealInput::waitUntil ([&] { return host.presses > pressesBefore; });
         };
         ASSERT_TRUE (spaceReachesTheHost()) << "before any click";
 
@@ -410,7 +418,7 @@ namespace
             });
             EXPECT_TRUE (listShows) << "the list stays open";
             EXPECT_EQ (instance->getCurrentProgram(), program) << "the list takes its keys";
-            EXPECT_TRUE (RealInput::waitUntil ([&] { return input.focusWindow() != pluginsWindow; }, 1000))
+            EXPECT_TRUE (RealInput::waitUntil ([&] { return input.focusWindow() != pluginsWindow; }))
                 << "the keyboard leaves the plug-in's window";
         }
     }
@@ -444,7 +452,7 @@ namespace
             const auto game = input.windowAt (inTheGame);
 
             input.tapKey (XK_Up);
-            const auto afterUp = input.waitForChangeAt (inTheGame, title, 1000);
+            const auto afterUp = input.waitForChangeAt (inTheGame, title);
             started += afterUp != title ? 1 : 0;
 
             input.askToClose (game);
@@ -455,6 +463,10 @@ namespace
 
     TEST_P (HostedEditorKeys, ADialogThatAMainMenuItemOpensTakesItsKeys)
     {
+        // The menu's window gives the keyboard up as it closes, and the dialog that the
+        // chosen item shows right after asks for it: a question (reset the program?), and
+        // the notice that follows the file chooser of Export Program. Each takes Return,
+        // the item chosen with the keys or a click, Return pressed at once or seconds later.
         // The message box's keys: the question's NO, the notice's one key.
         const juce::Point<int> questionsNo { 100 + 150 + 60, 110 + 160 + 20 };
         const juce::Point<int> noticesKey { 400, 110 + 160 + 20 };
@@ -491,12 +503,13 @@ namespace
             {
                 box.before = hands.colourAt (onScreen (insideMessageBox));
                 const auto menuAt = onScreen (fileKey);
-                const auto withoutMenu = hands.colourAt (menuAt + resetProgramInMenu);
                 const auto withoutChooser = hands.colourAt (chooserFileName);
-                hands.clickAt (menuAt);
-                hands.waitForChangeAt (menuAt + resetProgramInMenu, withoutMenu);
+                openMainMenu (hands, c.clicksTheItem != nullptr ? paces[0] : paces[1]);
                 if (c.clicksTheItem != nullptr)
                 {
+                    // A person looks for the item before clicking it (the framework's menu
+                    // takes no click within 250 ms of opening).
+                    juce::Thread::sleep (400);
                     (hands.*c.clicksTheItem->click) (menuAt + (c.exportsAProgram ? exportProgramInMenu : resetProgramInMenu), 1);
                 }
                 else
@@ -510,7 +523,7 @@ namespace
                 {
                     // The chooser opens as a window of its own, proposing a file named
                     // after the program: a name typed over it, and Return saves.
-                    chooserShows = RealInput::waitUntil ([&] { return hands.activeWindow() != hostsWindow; }, 10000)
+                    chooserShows = RealInput::waitUntil ([&] { return hands.activeWindow() != hostsWindow; })
                                    && hands.waitForChangeAt (chooserFileName, withoutChooser) != withoutChooser;
                     hands.clickAt (chooserFileName);
                     hands.typeText (fileName.toRawUTF8());
@@ -518,7 +531,12 @@ namespace
                 }
 
                 box.shown = hands.waitForChangeAt (onScreen (insideMessageBox), box.before);
-                juce::Thread::sleep (c.msBeforeReturn);
+                if (c.msBeforeReturn > 0)
+                {
+                    // The person moves the pointer aside meanwhile.
+                    hands.moveTo (emptyDesktop);
+                    juce::Thread::sleep (c.msBeforeReturn);
+                }
                 hands.tapKey (XK_Return);
                 box.after = hands.waitForChangeAt (onScreen (insideMessageBox), box.shown);
 
