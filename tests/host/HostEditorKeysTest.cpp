@@ -551,6 +551,29 @@ namespace
             EXPECT_NE (box.shown, box.before) << "the message box shows";
             EXPECT_EQ (box.after, box.before) << "Return answers it";
         }
+
+        // A knob's MIDI-learn menu asks its questions in the framework's message box, a
+        // window of its own: "Unassign this parameter" (the sixth item), answered with
+        // Return 2 s later.
+        bool questionShows = false, questionAnswered = false;
+        actAsAPerson ([&] (RealInput& hands)
+        {
+            // The menu opens at the pointer.
+            const auto inTheMenu = onScreen (aKnob.inEditor) + juce::Point<int> (60, 40);
+            const auto withoutMenu = hands.colourAt (inTheMenu);
+            hands.clickAtOnce (onScreen (aKnob.inEditor), 3);
+            hands.waitForChangeAt (inTheMenu, withoutMenu);
+            for (int step = 0; step < 6; ++step)
+                hands.tapKey (XK_Down);
+            hands.tapKey (XK_Return);
+            questionShows = RealInput::waitUntil ([&] { return hands.activeWindow() != hostsWindow; });
+            hands.moveTo (emptyDesktop);
+            juce::Thread::sleep (2000);
+            hands.tapKey (XK_Return);
+            questionAnswered = RealInput::waitUntil ([&] { return hands.activeWindow() == hostsWindow; });
+        });
+        EXPECT_TRUE (questionShows) << "the MIDI-learn menu's question shows";
+        EXPECT_TRUE (questionAnswered) << "Return answers the MIDI-learn menu's question";
     }
 
     INSTANTIATE_TEST_SUITE_P (BuiltModules, HostedEditorKeys, ::testing::Values (vst3Module, vst2Module));
