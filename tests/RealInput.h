@@ -51,6 +51,9 @@ public:
     // The innermost window that shows at a point of the screen.
     NativeWindow windowAt (juce::Point<int> onScreen) const;
 
+    // Where a window lies on the screen, or an empty rectangle when it is gone.
+    juce::Rectangle<int> boundsOf (NativeWindow window) const;
+
     // Asks a top-level window to close, as a window manager's close button does.
     void askToClose (NativeWindow window);
 

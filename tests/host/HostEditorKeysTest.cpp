@@ -102,9 +102,10 @@ namespace
 
         // Runs what a person does on a thread of its own, with a connection of its own to
         // the display, while the host's message thread runs its loop.
-        // When the actions leave a menu of the plug-in open (its keys never arrived), the
-        // person clicks on the empty desktop until the menu goes and the message thread
-        // is back, so that the test can fail instead of waiting for ever.
+        // When the actions leave a menu or a window of the plug-in open (its keys never
+        // arrived), the person clicks on the empty desktop and presses Escape until it goes
+        // and the message thread is back, so that the test can fail instead of waiting for
+        // ever.
         static void actAsAPerson (const std::function<void (RealInput&)>& actions)
         {
             std::atomic<bool> done { false }, messageThreadIsBack { false };
@@ -118,7 +119,10 @@ namespace
                 {
                     juce::Thread::sleep (500);
                     if (! messageThreadIsBack)
+                    {
                         hands.clickAt (emptyDesktop);
+                        hands.tapKey (XK_Escape);
+                    }
                 }
             });
 
@@ -471,9 +475,9 @@ namespace
         const juce::Point<int> questionsNo { 100 + 150 + 60, 110 + 160 + 20 };
         const juce::Point<int> noticesKey { 400, 110 + 160 + 20 };
         const auto hostsWindow = RealInput::windowOf (*window);
-        // The file chooser (600 x 500) opens centred on the 1280 x 1024 screen, with the
-        // box for the file's name at its bottom.
-        const juce::Point<int> chooserFileName { 640, 698 };
+        // The file chooser opens as the active window, with the box for the file's name
+        // in the middle of its bottom, this far above its bottom edge.
+        constexpr int fileNameAboveTheBottom = 62;
 
         struct Case
         {
@@ -496,14 +500,13 @@ namespace
         {
             SCOPED_TRACE (c.what);
             ++round;
-            const auto fileName = "exported " + juce::String (round) + " " + juce::String (GetParam().formatName).toLowerCase();
+            const auto nameTyped = "exported " + juce::String (round) + " " + juce::String (GetParam().formatName).toLowerCase();
             MessageBoxSeen box;
             bool chooserShows = true;
             actAsAPerson ([&] (RealInput& hands)
             {
                 box.before = hands.colourAt (onScreen (insideMessageBox));
                 const auto menuAt = onScreen (fileKey);
-                const auto withoutChooser = hands.colourAt (chooserFileName);
                 openMainMenu (hands, c.clicksTheItem != nullptr ? paces[0] : paces[1]);
                 if (c.clicksTheItem != nullptr)
                 {
@@ -523,10 +526,12 @@ namespace
                 {
                     // The chooser opens as a window of its own, proposing a file named
                     // after the program: a name typed over it, and Return saves.
-                    chooserShows = RealInput::waitUntil ([&] { return hands.activeWindow() != hostsWindow; })
-                                   && hands.waitForChangeAt (chooserFileName, withoutChooser) != withoutChooser;
-                    hands.clickAt (chooserFileName);
-                    hands.typeText (fileName.toRawUTF8());
+                    chooserShows = RealInput::waitUntil ([&] { return hands.activeWindow() != hostsWindow; });
+                    const auto chooser = hands.boundsOf (hands.activeWindow());
+                    const juce::Point<int> fileName { chooser.getCentreX(), chooser.getBottom() - fileNameAboveTheBottom };
+                    juce::Thread::sleep (300);   // a person finds the box
+                    hands.clickAt (fileName);
+                    hands.typeText (nameTyped.toRawUTF8());
                     hands.tapKey (XK_Return);
                 }
 
