@@ -88,6 +88,12 @@ namespace
             ASSERT_TRUE (RealInput::waitUntil ([this] { return input.activeWindow() == RealInput::windowOf (*window); }))
                 << "the window manager makes the host's window the active one";
             RealInput::pump (300);
+
+            // The plug-in's window shows the editor over the host's black window once the
+            // plug-in has mapped and painted it: a busy machine may take a while.
+            for (const auto& place : { aKnob, theBackground })
+                ASSERT_NE (input.waitForChangeAt (onScreen (place.inEditor), juce::Colours::black), juce::Colours::black)
+                    << "the editor shows";
         }
 
         void TearDown() override
