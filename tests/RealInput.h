@@ -51,6 +51,9 @@ public:
     // The innermost window that shows at a point of the screen.
     NativeWindow windowAt (juce::Point<int> onScreen) const;
 
+    // Where a window lies on the screen, or an empty rectangle when it is gone.
+    juce::Rectangle<int> boundsOf (NativeWindow window) const;
+
     // Asks a top-level window to close, as a window manager's close button does.
     void askToClose (NativeWindow window);
 
@@ -78,11 +81,16 @@ public:
 
     // Waits until the screen shows another colour than `from` at the point and keeps it
     // (a fade has ended), at most for the given time; returns the colour it shows then.
-    juce::Colour waitForChangeAt (juce::Point<int> onScreen, juce::Colour from, int milliseconds = 3000) const;
+    // The default bound is generous: a busy machine may take seconds to answer, and a
+    // wait that ends with the change costs no more than the change takes.
+    juce::Colour waitForChangeAt (juce::Point<int> onScreen, juce::Colour from, int milliseconds = patience) const;
 
     // Runs the message loop (on another thread: waits) until the condition holds, at most
     // for the given time.
-    static bool waitUntil (const std::function<bool()>& condition, int milliseconds = 3000);
+    static bool waitUntil (const std::function<bool()>& condition, int milliseconds = patience);
+
+    // How long a wait for what must come lasts at most, in milliseconds.
+    static constexpr int patience = 15000;
 
     // Runs the message loop for a while.
     static void pump (int milliseconds);

@@ -13,7 +13,10 @@
 //   keyboard are dropped, and so are a menu's window's while ours holds the keyboard for
 //   it; every other request passes, and the host's window that had the keyboard is noted
 //   when one brings it into a window of ours;
-// - XSendEvent: the press's _NET_ACTIVE_WINDOW messages end its bring-to-front steps.
+// - XSendEvent: the press's _NET_ACTIVE_WINDOW messages end its bring-to-front steps;
+// - XUnmapWindow, XDestroyWindow: a window of ours that goes while it has the keyboard,
+//   while a menu's chosen item is carried out, first leaves the keyboard in the window
+//   that holds it for the item.
 // Components that take the keyboard afterwards (in their own mouse handlers, or by the
 // framework's click rule) ask for it themselves, after those steps, and get it.
 //
@@ -47,6 +50,8 @@ namespace
         decltype (X11::xNextEvent) nextEvent = nullptr;
         decltype (X11::xSetInputFocus) setInputFocus = nullptr;
         decltype (X11::xSendEvent) sendEvent = nullptr;
+        decltype (X11::xUnmapWindow) unmapWindow = nullptr;
+        decltype (X11::xDestroyWindow) destroyWindow = nullptr;
     };
     FrameworkCalls framework;
 
@@ -67,6 +72,14 @@ namespace
 
     // The window of ours that holds the keyboard for a menu while it shows, or None.
     ::Window holdsTheKeyboardForAMenu = None;
+
+    // The window of ours that holds the keyboard for a menu and for what its chosen item
+    // does (from the menu's showing until the item has been carried out), or None.
+    ::Window holdsTheKeyboardForAnItem = None;
+
+    // The part of one of our windows that had the keyboard when a focus-in event of that
+    // window was fetched, until the next event is fetched.
+    juce::Component::SafePointer<juce::Component> partThatAskedLast;
 
     ::Display* frameworkDisplay()
     {
@@ -363,15 +376,74 @@ namespace
             entry = peerOf (entry->first) == nullptr ? keyboardCameFrom.erase (entry) : std::next (entry);
     }
 
+    // A window of ours is about to go (unmapped or destroyed). When it has the keyboard
+    // while a menu's chosen item is carried out (a file chooser, a message box of the
+    // framework), the keyboard goes first into the window that holds it for the item: the
+    // X server would hand it to the going window's parent, and the window manager then to
+    // the host's window, whose own focus handling answers later than the dialog that
+    // follows (the notice after a file chooser) asks for the keyboard, and takes it away.
+    void keepTheKeyboardAsAWindowGoes (::Display* display, ::Window going)
+    {
+        if (holdsTheKeyboardForAnItem == None || going == holdsTheKeyboardForAnItem)
+            return;
+
+        const auto focus = focusWindow (display);
+        if (focus == None)
+            return;
+
+        const NotedXErrors errors (display);
+        if (! contains (windowAndAncestors (display, focus), going) || errors.any())
+            return;
+
+        framework.setInputFocus (display, holdsTheKeyboardForAnItem, RevertToParent, CurrentTime);
+    }
+
+    // A part that asks for the keyboard while its window is not counted as focused (a
+    // notice or question shown as a file chooser closes, before the window's focus-in
+    // event has been handled) gets it at once. The framework's handling of that focus-in
+    // then hands the keyboard to the part that had it when the window last lost it, or to
+    // the window's own top component: an older owner (in the standalone program the
+    // window's own keys behind the notice, which Return then presses). The part that asked
+    // last keeps it: it gets it back before the next event is handled.
+    void noteWhoHasTheKeyboardAsAWindowGetsIt (const XEvent& event)
+    {
+        partThatAskedLast = nullptr;
+        if (event.type != FocusIn)
+            return;
+
+        auto* peer = peerOf (event.xfocus.window);
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        if (peer != nullptr && focused != nullptr && focused->getPeer() == peer)
+            partThatAskedLast = focused;
+    }
+
+    void keepTheKeyboardWithThePartThatAskedLast()
+    {
+        auto* part = partThatAskedLast.getComponent();
+        partThatAskedLast = nullptr;
+
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        if (part != nullptr && focused != nullptr && focused != part && focused->getPeer() == part->getPeer()
+            && part->isShowing())
+            part->grabKeyboardFocus();
+    }
+
     //==============================================================================
     // The state above belongs to the message thread, where the framework handles its
     // windows' events and makes their requests.
 
     int nextEvent (::Display* display, XEvent* event)
     {
+        const bool onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
+        if (onMessageThread)
+            keepTheKeyboardWithThePartThatAskedLast();
+
         const auto result = framework.nextEvent (display, event);
-        if (juce::MessageManager::existsAndIsCurrentThread())
+        if (onMessageThread)
+        {
             notePress (display, *event);
+            noteWhoHasTheKeyboardAsAWindowGetsIt (*event);
+        }
         return result;
     }
 
@@ -393,6 +465,20 @@ namespace
         }
 
         framework.setInputFocus (display, window, revertTo, time);
+    }
+
+    void unmapWindow (::Display* display, ::Window window)
+    {
+        if (juce::MessageManager::existsAndIsCurrentThread())
+            keepTheKeyboardAsAWindowGoes (display, window);
+        framework.unmapWindow (display, window);
+    }
+
+    void destroyWindow (::Display* display, ::Window window)
+    {
+        if (juce::MessageManager::existsAndIsCurrentThread())
+            keepTheKeyboardAsAWindowGoes (display, window);
+        framework.destroyWindow (display, window);
     }
 
     Status sendEvent (::Display* display, ::Window destination, Bool propagate, long eventMask, XEvent* event)
@@ -421,10 +507,12 @@ void keepClicksFromTakingTheHostsKeyboard()
     if (x11->xNextEvent == nextEvent || (framework.table == x11 && x11->xNextEvent != framework.nextEvent))
         return;
 
-    framework = { x11, x11->xNextEvent, x11->xSetInputFocus, x11->xSendEvent };
+    framework = { x11, x11->xNextEvent, x11->xSetInputFocus, x11->xSendEvent, x11->xUnmapWindow, x11->xDestroyWindow };
     x11->xNextEvent = nextEvent;
     x11->xSetInputFocus = setInputFocus;
     x11->xSendEvent = sendEvent;
+    x11->xUnmapWindow = unmapWindow;
+    x11->xDestroyWindow = destroyWindow;
 }
 
 KeyboardWhileMenuShows::KeyboardWhileMenuShows (juce::Component& shownFrom)
@@ -437,13 +525,24 @@ KeyboardWhileMenuShows::KeyboardWhileMenuShows (juce::Component& shownFrom)
     const auto own = toXWindow (peer->getNativeHandle());
     {
         const juce::XWindowSystemUtilities::ScopedXLock lock;
-        if (! sitsInsideAHostsWindow (display, own) || peer->isFocused())
+        if (! sitsInsideAHostsWindow (display, own))
             return;
     }
 
     window = own;
+    holdsTheKeyboardForAnItem = own;
+    if (peer->isFocused())
+        return;   // it had the keyboard already, and keeps it afterwards
+
+    tookTheKeyboard = true;
     holdsTheKeyboardForAMenu = own;
     peer->grabFocus();
+}
+
+void KeyboardWhileMenuShows::menuHasClosed()
+{
+    if (holdsTheKeyboardForAMenu == window)
+        holdsTheKeyboardForAMenu = None;
 }
 
 KeyboardWhileMenuShows::~KeyboardWhileMenuShows()
@@ -451,7 +550,11 @@ KeyboardWhileMenuShows::~KeyboardWhileMenuShows()
     if (window == None)
         return;
 
-    holdsTheKeyboardForAMenu = None;
+    menuHasClosed();
+    if (holdsTheKeyboardForAnItem == window)
+        holdsTheKeyboardForAnItem = None;
+    if (! tookTheKeyboard)
+        return;
 
     auto* display = frameworkDisplay();
     auto* peer = peerOf (window);

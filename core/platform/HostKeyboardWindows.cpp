@@ -13,4 +13,6 @@ KeyboardWhileMenuShows::KeyboardWhileMenuShows (juce::Component&) {}
 
 KeyboardWhileMenuShows::~KeyboardWhileMenuShows() = default;
 
+void KeyboardWhileMenuShows::menuHasClosed() {}
+
 } // namespace lorvaneq

@@ -58,6 +58,10 @@ namespace
     // The main menu's items counted from the top, as Down steps through them.
     constexpr int resetProgramItem = 6;
     constexpr int globalSettingsItem = 11;
+    constexpr int exportProgramItem = 2;
+    // Where those items show, from the point at which the menu opened (the pointer).
+    const juce::Point<int> exportProgramInMenu { 60, 66 };
+    const juce::Point<int> resetProgramInMenu { 60, 240 };
 
     class HostedEditorKeys : public ::testing::TestWithParam<ModuleCase>
     {
@@ -84,6 +88,12 @@ namespace
             ASSERT_TRUE (RealInput::waitUntil ([this] { return input.activeWindow() == RealInput::windowOf (*window); }))
                 << "the window manager makes the host's window the active one";
             RealInput::pump (300);
+
+            // The plug-in's window shows the editor over the host's black window once the
+            // plug-in has mapped and painted it: a busy machine may take a while.
+            for (const auto& place : { aKnob, theBackground })
+                ASSERT_NE (input.waitForChangeAt (onScreen (place.inEditor), juce::Colours::black), juce::Colours::black)
+                    << "the editor shows";
         }
 
         void TearDown() override
@@ -98,9 +108,10 @@ namespace
 
         // Runs what a person does on a thread of its own, with a connection of its own to
         // the display, while the host's message thread runs its loop.
-        // When the actions leave a menu of the plug-in open (its keys never arrived), the
-        // person clicks on the empty desktop until the menu goes and the message thread
-        // is back, so that the test can fail instead of waiting for ever.
+        // When the actions leave a menu or a window of the plug-in open (its keys never
+        // arrived), the person clicks on the empty desktop and presses Escape until it goes
+        // and the message thread is back, so that the test can fail instead of waiting for
+        // ever.
         static void actAsAPerson (const std::function<void (RealInput&)>& actions)
         {
             std::atomic<bool> done { false }, messageThreadIsBack { false };
@@ -114,7 +125,10 @@ namespace
                 {
                     juce::Thread::sleep (500);
                     if (! messageThreadIsBack)
+                    {
                         hands.clickAt (emptyDesktop);
+                        hands.tapKey (XK_Escape);
+                    }
                 }
             });
 
@@ -128,11 +142,20 @@ namespace
 
         juce::Point<int> onScreen (juce::Point<int> inEditor) const { return editor->getScreenPosition() + inEditor; }
 
-        // Whether the window has the keyboard again within a moment (the host may put it
-        // there itself when asked).
+        // Whether the window has the keyboard again (the host may put it there itself when
+        // asked).
         bool keyboardReturnsTo (RealInput::NativeWindow keyboardWindow)
         {
-            return RealInput::waitUntil ([&] { return input.focusWindow() == keyboardWindow; }, 1000);
+            return RealInput::waitUntil ([&] { return input.focusWindow() == keyboardWindow; });
+        }
+
+        // Opens the main menu with a click on the file key, and waits until it shows.
+        void openMainMenu (RealInput& hands, const Pace& pace = paces[0]) const
+        {
+            const auto menuAt = onScreen (fileKey);
+            const auto withoutMenu = hands.colourAt (menuAt + resetProgramInMenu);
+            (hands.*pace.click) (menuAt, 1);
+            hands.waitForChangeAt (menuAt + resetProgramInMenu, withoutMenu);
         }
 
         // Chooses an item of the main menu with the keys, the menu opened with a click.
@@ -140,8 +163,7 @@ namespace
         void chooseFromMainMenu (RealInput& hands, int item, juce::Point<int> showsAt) const
         {
             const auto before = hands.colourAt (onScreen (showsAt));
-            hands.clickAt (onScreen (fileKey));
-            juce::Thread::sleep (800);
+            openMainMenu (hands);
             for (int step = 0; step < item; ++step)
                 hands.tapKey (XK_Down);
             hands.tapKey (XK_Return);
@@ -314,7 +336,7 @@ namespace
             const auto pressesBefore = host.presses;
             input.moveTo (window->getScreenPosition() + juce::Point<int> (100, 10));
             input.tapKey (XK_space);
-            return RealInput::waitUntil ([&] { return host.presses > pressesBefore; }, 1000);
+            return RealInput::waitUntil ([&] { return host.presses > pressesBefore; });
         };
         ASSERT_TRUE (spaceReachesTheHost()) << "before any click";
 
@@ -406,7 +428,7 @@ namespace
             });
             EXPECT_TRUE (listShows) << "the list stays open";
             EXPECT_EQ (instance->getCurrentProgram(), program) << "the list takes its keys";
-            EXPECT_TRUE (RealInput::waitUntil ([&] { return input.focusWindow() != pluginsWindow; }, 1000))
+            EXPECT_TRUE (RealInput::waitUntil ([&] { return input.focusWindow() != pluginsWindow; }))
                 << "the keyboard leaves the plug-in's window";
         }
     }
@@ -440,13 +462,129 @@ namespace
             const auto game = input.windowAt (inTheGame);
 
             input.tapKey (XK_Up);
-            const auto afterUp = input.waitForChangeAt (inTheGame, title, 1000);
+            const auto afterUp = input.waitForChangeAt (inTheGame, title);
             started += afterUp != title ? 1 : 0;
 
             input.askToClose (game);
             ASSERT_EQ (input.waitForChangeAt (inTheGame, afterUp), withoutGame) << "the game window closes";
         }
         EXPECT_EQ (started, openings) << "the first Up started a game in " << started << " of " << openings << " openings";
+    }
+
+    TEST_P (HostedEditorKeys, ADialogThatAMainMenuItemOpensTakesItsKeys)
+    {
+        // The menu's window gives the keyboard up as it closes, and the dialog that the
+        // chosen item shows right after asks for it: a question (reset the program?), and
+        // the notice that follows the file chooser of Export Program. Each takes Return,
+        // the item chosen with the keys or a click, Return pressed at once or seconds later.
+        // The message box's keys: the question's NO, the notice's one key.
+        const juce::Point<int> questionsNo { 100 + 150 + 60, 110 + 160 + 20 };
+        const juce::Point<int> noticesKey { 400, 110 + 160 + 20 };
+        const auto hostsWindow = RealInput::windowOf (*window);
+        // The file chooser opens as the active window, with the box for the file's name
+        // in the middle of its bottom, this far above its bottom edge.
+        constexpr int fileNameAboveTheBottom = 62;
+
+        struct Case
+        {
+            const char* what;
+            bool exportsAProgram;   // else resets the program (a question)
+            const Pace* clicksTheItem;   // nullptr: Down and Return choose it
+            int msBeforeReturn;
+        };
+        const Case cases[] {
+            { "question, chosen by keys, Return at once", false, nullptr, 0 },
+            { "question, chosen by keys, Return 2 s later", false, nullptr, 2000 },
+            { "question, clicked at a person's pace, Return 0.7 s later", false, &paces[0], 700 },
+            { "question, moved and clicked at once, Return at once", false, &paces[1], 0 },
+            { "notice after the file chooser, chosen by keys, Return at once", true, nullptr, 0 },
+            { "notice after the file chooser, moved and clicked at once, Return 2 s later", true, &paces[1], 2000 },
+        };
+
+        int round = 0;
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.what);
+            ++round;
+            const auto nameTyped = "exported " + juce::String (round) + " " + juce::String (GetParam().formatName).toLowerCase();
+            MessageBoxSeen box;
+            bool chooserShows = true;
+            actAsAPerson ([&] (RealInput& hands)
+            {
+                box.before = hands.colourAt (onScreen (insideMessageBox));
+                const auto menuAt = onScreen (fileKey);
+                openMainMenu (hands, c.clicksTheItem != nullptr ? paces[0] : paces[1]);
+                if (c.clicksTheItem != nullptr)
+                {
+                    // A person looks for the item before clicking it (the framework's menu
+                    // takes no click within 250 ms of opening).
+                    juce::Thread::sleep (400);
+                    (hands.*c.clicksTheItem->click) (menuAt + (c.exportsAProgram ? exportProgramInMenu : resetProgramInMenu), 1);
+                }
+                else
+                {
+                    for (int step = 0; step < (c.exportsAProgram ? exportProgramItem : resetProgramItem); ++step)
+                        hands.tapKey (XK_Down);
+                    hands.tapKey (XK_Return);
+                }
+
+                if (c.exportsAProgram)
+                {
+                    // The chooser opens as a window of its own, proposing a file named
+                    // after the program: a name typed over it, and Return saves.
+                    chooserShows = RealInput::waitUntil ([&] { return hands.activeWindow() != hostsWindow; });
+                    const auto chooser = hands.boundsOf (hands.activeWindow());
+                    const juce::Point<int> fileName { chooser.getCentreX(), chooser.getBottom() - fileNameAboveTheBottom };
+                    juce::Thread::sleep (300);   // a person finds the box
+                    hands.clickAt (fileName);
+                    hands.typeText (nameTyped.toRawUTF8());
+                    hands.tapKey (XK_Return);
+                }
+
+                box.shown = hands.waitForChangeAt (onScreen (insideMessageBox), box.before);
+                if (c.msBeforeReturn > 0)
+                {
+                    // The person moves the pointer aside meanwhile.
+                    hands.moveTo (emptyDesktop);
+                    juce::Thread::sleep (c.msBeforeReturn);
+                }
+                hands.tapKey (XK_Return);
+                box.after = hands.waitForChangeAt (onScreen (insideMessageBox), box.shown);
+
+                // A box that kept its keys from Return is closed with a click, for the next case.
+                if (box.after != box.before)
+                {
+                    hands.clickAt (onScreen (c.exportsAProgram ? noticesKey : questionsNo));
+                    hands.waitForChangeAt (onScreen (insideMessageBox), box.after);
+                }
+            });
+            EXPECT_TRUE (chooserShows) << "the file chooser shows";
+            EXPECT_NE (box.shown, box.before) << "the message box shows";
+            EXPECT_EQ (box.after, box.before) << "Return answers it";
+        }
+
+        // A knob's MIDI-learn menu asks its questions in the framework's message box, a
+        // window of its own: "Unassign this parameter" (the sixth item), answered with
+        // Return 2 s later.
+        bool questionShows = false, questionAnswered = false;
+        actAsAPerson ([&] (RealInput& hands)
+        {
+            // The menu opens at the pointer.
+            const auto inTheMenu = onScreen (aKnob.inEditor) + juce::Point<int> (60, 40);
+            const auto withoutMenu = hands.colourAt (inTheMenu);
+            hands.clickAtOnce (onScreen (aKnob.inEditor), 3);
+            hands.waitForChangeAt (inTheMenu, withoutMenu);
+            for (int step = 0; step < 6; ++step)
+                hands.tapKey (XK_Down);
+            hands.tapKey (XK_Return);
+            questionShows = RealInput::waitUntil ([&] { return hands.activeWindow() != hostsWindow; });
+            hands.moveTo (emptyDesktop);
+            juce::Thread::sleep (2000);
+            hands.tapKey (XK_Return);
+            questionAnswered = RealInput::waitUntil ([&] { return hands.activeWindow() == hostsWindow; });
+        });
+        EXPECT_TRUE (questionShows) << "the MIDI-learn menu's question shows";
+        EXPECT_TRUE (questionAnswered) << "Return answers the MIDI-learn menu's question";
     }
 
     INSTANTIATE_TEST_SUITE_P (BuiltModules, HostedEditorKeys, ::testing::Values (vst3Module, vst2Module));

@@ -43,7 +43,7 @@ namespace
 
         static bool gameStarts()
         {
-            return RealInput::waitUntil ([] { return sharedEasterEggGame().isRunning(); }, 2000);
+            return RealInput::waitUntil ([] { return sharedEasterEggGame().isRunning(); });
         }
 
         // The close button of the window's title bar, clicked.

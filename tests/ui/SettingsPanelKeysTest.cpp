@@ -28,8 +28,8 @@ namespace
         {
             prompts.menuAnswers.push_back (mainmenu::globalSettings);
             input.clickAt (centreOnScreen (Access::fileButton (*editor)));
-            auto* panel = Access::settingsPanel (*editor);
-            if (panel == nullptr || ! RealInput::waitUntil ([panel] { return panel->getAlpha() == 1.0f; }))
+            WejSettingsPanel* panel = nullptr;
+            if (! RealInput::waitUntil ([&] { panel = Access::settingsPanel (*editor); return panel != nullptr && panel->getAlpha() == 1.0f; }))
                 return nullptr;
             return panel;
         }
@@ -103,19 +103,19 @@ namespace
         input.clickAt (centreOnScreen (Access::programNameLabel (*editor)), 3);
         input.typeText ("quiet room");
         input.tapKey (XK_Return);
-        EXPECT_EQ (processor->getCurrentProgramRecordName(), "quiet room");
+        EXPECT_TRUE (RealInput::waitUntil ([&] { return processor->getCurrentProgramRecordName() == "quiet room"; }));
 
         // Return dismisses a notice (the program stored) ...
         auto& dialog = Access::innerDialog (*editor);
         input.clickAt (centreOnScreen (Access::writeButton (*editor)));
-        ASSERT_TRUE (dialog.isVisible());
+        ASSERT_TRUE (RealInput::waitUntil ([&] { return dialog.isVisible(); }));
         input.tapKey (XK_Return);
         EXPECT_TRUE (RealInput::waitUntil ([&] { return ! dialog.isVisible(); })) << "Return dismisses the notice";
 
         // ... and answers a question (reset the program?).
         prompts.menuAnswers.push_back (mainmenu::resetProgram);
         input.clickAt (centreOnScreen (Access::fileButton (*editor)));
-        ASSERT_TRUE (dialog.isCurrentlyModal (false));
+        ASSERT_TRUE (RealInput::waitUntil ([&] { return dialog.isCurrentlyModal (false); }));
         input.tapKey (XK_Return);
         EXPECT_TRUE (RealInput::waitUntil ([&] { return ! dialog.isCurrentlyModal (false); })) << "Return answers the question";
     }

@@ -77,6 +77,10 @@ InnerDialog::InnerDialog()
     addAndMakeVisible (affirmativeButton);
     DialogLook::styleButton (affirmativeButton, *this);
 
+    // Tab steps through the dialog's own keys only: while it shows, it keeps the keyboard
+    // from the parts behind it (the editor's, and the standalone window's own keys).
+    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
+
     setSize (width, height);
 }
 

@@ -22,6 +22,9 @@ namespace
 
 WriteProgramSelector::WriteProgramSelector()
 {
+    // Tab steps through the panel's own list and keys only, as long as it shows.
+    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
+
     titleLabel.setText (TRANS ("CHOOSE PROGRAM LOCATION"), juce::dontSendNotification);
     titleLabel.setFont (juce::Font (26.0f).withTypefaceStyle ("Regular"));
     titleLabel.setJustificationType (juce::Justification::centredLeft);

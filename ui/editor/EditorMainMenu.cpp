@@ -39,11 +39,12 @@ void LorvaneqAudioProcessorEditor::showMainMenu()
     auto menu = mainmenu::build();
 
     const EditorPointer self (this);
-    int chosen = 0;
-    {
-        const KeyboardWhileMenuShows keyboard (*this);
-        chosen = UserPrompts::current().showMenu (menu);
-    }
+
+    // The keyboard stays in the editor's window until the chosen item has been carried
+    // out, for the dialog it shows.
+    KeyboardWhileMenuShows keyboard (*this);
+    const int chosen = UserPrompts::current().showMenu (menu);
+    keyboard.menuHasClosed();
 
     if (self == nullptr)
         return;   // the editor was closed while the menu was open

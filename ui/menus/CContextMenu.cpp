@@ -123,14 +123,15 @@ void CContextMenu::showMidiLearnMenu (int parameterIndex)
 
     auto menu = buildMidiLearnMenu (parameterIndex, audioProcessor->getMidiMapEntry (parameterIndex));
     const SafePointer<CContextMenu> self (this);
-    int chosenId = 0;
-    {
-        // The menu's keys come through the window of the control it was opened from.
-        std::optional<KeyboardWhileMenuShows> keyboard;
-        if (menuControl != nullptr)
-            keyboard.emplace (*menuControl);
-        chosenId = UserPrompts::current().showMenu (menu);
-    }
+
+    // The menu's keys come through the window of the control it was opened from, and so
+    // do those of the dialog that the chosen item shows.
+    std::optional<KeyboardWhileMenuShows> keyboard;
+    if (menuControl != nullptr)
+        keyboard.emplace (*menuControl);
+    const int chosenId = UserPrompts::current().showMenu (menu);
+    if (keyboard.has_value())
+        keyboard->menuHasClosed();
 
     if (stillThere (self))
         performMenuChoice (parameterIndex, chosenId);
