@@ -76,8 +76,18 @@ void RealInput::moveTo (juce::Point<int> onScreen)
 
 void RealInput::clickButton (unsigned int button)
 {
+    pressButton (button);
+    releaseButton (button);
+}
+
+void RealInput::pressButton (unsigned int button)
+{
     XTestFakeButtonEvent (connection->display, button, True, CurrentTime);
     settle (60);
+}
+
+void RealInput::releaseButton (unsigned int button)
+{
     XTestFakeButtonEvent (connection->display, button, False, CurrentTime);
     settle (150);
 }

@@ -58,6 +58,9 @@ public:
 
     // A press and release of a button (1 left, 2 middle, 3 right) where the pointer is.
     void clickButton (unsigned int button = 1);
+    // The two halves of a click, for a press held a while or dragged (moveTo while held).
+    void pressButton (unsigned int button = 1);
+    void releaseButton (unsigned int button = 1);
     void clickAt (juce::Point<int> onScreen, unsigned int button = 1);
     // The pointer moved onto the point and its button pressed and let go in the same
     // instant, as a quick hand does: the motion, the press and the release reach the

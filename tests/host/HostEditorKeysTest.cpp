@@ -7,6 +7,7 @@
 // until the menu closes, as in any host.
 
 #include "HostSupport.h"
+#include "ProgramListPresses.h"
 #include "RealInput.h"
 
 #include <X11/keysym.h>
@@ -447,6 +448,18 @@ namespace
             ASSERT_EQ (input.waitForChangeAt (inTheGame, afterUp), withoutGame) << "the game window closes";
         }
         EXPECT_EQ (started, openings) << "the first Up started a game in " << started << " of " << openings << " openings";
+    }
+
+    TEST_P (HostedEditorKeys, APressOnTheProgramNameOnlyOpensTheList)
+    {
+        // The host's window low on the screen, where the program list opens over the name
+        // (tests/ProgramListPresses.h).
+        window->setTopLeftPosition (20, 560);
+        ASSERT_TRUE (RealInput::waitUntil ([this] { return editor->getScreenPosition().y >= 560; }));
+        RealInput::pump (300);
+
+        programlistpresses::checkPressesOnTheName (onScreen (programName), emptyDesktop,
+                                                   [this] { return instance->getCurrentProgram(); });
     }
 
     INSTANTIATE_TEST_SUITE_P (BuiltModules, HostedEditorKeys, ::testing::Values (vst3Module, vst2Module));
