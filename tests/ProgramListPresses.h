@@ -56,6 +56,23 @@ namespace programlistpresses
         RealInput::pump (100);
     }
 
+    // Moves the editor's top-level window low on the screen, where the list opens over the
+    // name, and waits until the X server shows the window there (`name` gives the middle
+    // of the program name on the screen, as the framework places the window). The pointer
+    // then rests on the empty desktop: it enters the editor's window anew, and the editor
+    // learns where its window now is (inside a host it does so as the pointer enters).
+    inline bool placeLowOnTheScreen (juce::Component& window, const std::function<juce::Point<int>()>& name,
+                                     juce::Point<int> emptyDesktop)
+    {
+        RealInput input;
+        const auto editorsWindow = input.windowAt (name());
+        window.setTopLeftPosition (20, 560);
+        const bool moved = RealInput::waitUntil ([&] { return input.windowAt (name()) == editorsWindow; });
+        input.moveTo (emptyDesktop);
+        RealInput::pump (200);
+        return moved;
+    }
+
     // `name`: the middle of the program name on the screen, with room for the list above
     // and below it (the list reaches from near the top of the screen to near its bottom);
     // `emptyDesktop`: a point that neither the editor's window nor the list covers;

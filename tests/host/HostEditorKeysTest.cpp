@@ -454,10 +454,7 @@ namespace
     {
         // The host's window low on the screen, where the program list opens over the name
         // (tests/ProgramListPresses.h).
-        window->setTopLeftPosition (20, 560);
-        ASSERT_TRUE (RealInput::waitUntil ([this] { return editor->getScreenPosition().y >= 560; }));
-        RealInput::pump (300);
-
+        ASSERT_TRUE (programlistpresses::placeLowOnTheScreen (*window, [this] { return onScreen (programName); }, emptyDesktop));
         programlistpresses::checkPressesOnTheName (onScreen (programName), emptyDesktop,
                                                    [this] { return instance->getCurrentProgram(); });
     }

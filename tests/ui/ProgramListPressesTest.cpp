@@ -12,12 +12,11 @@ namespace
 
     TEST_F (ProgramListPresses, APressOnTheNameOnlyOpensTheList)
     {
-        window->setTopLeftPosition (20, 560);
-        ASSERT_TRUE (RealInput::waitUntil ([this] { return editor->getScreenPosition().y >= 560; }));
-        RealInput::pump (300);
-
         auto& name = EditorTestAccess::programNameLabel (*editor);
-        programlistpresses::checkPressesOnTheName (name.getScreenBounds().getCentre(), { 1200, 1000 },
+        const auto nameOnScreen = [&name] { return name.getScreenBounds().getCentre(); };
+        const juce::Point<int> emptyDesktop { 1200, 1000 };
+        ASSERT_TRUE (programlistpresses::placeLowOnTheScreen (*window, nameOnScreen, emptyDesktop));
+        programlistpresses::checkPressesOnTheName (nameOnScreen(), emptyDesktop,
                                                    [this] { return processor->getCurrentProgram(); });
     }
 }

@@ -6,28 +6,35 @@ namespace lorvaneq
 {
 
 MenuOpenedByPress::MenuOpenedByPress (const juce::MouseEvent& press)
-    : pressOnScreen (press.getScreenPosition())
+    : pressed (press.originalComponent)
 {
-    // The desktop's listeners hear the release whichever component it goes to.
-    juce::Desktop::getInstance().addGlobalMouseListener (this);
+    if (pressed != nullptr)
+        pressed->addMouseListener (this, false);
 }
 
 MenuOpenedByPress::~MenuOpenedByPress()
 {
-    juce::Desktop::getInstance().removeGlobalMouseListener (this);
+    if (pressed != nullptr)
+        pressed->removeMouseListener (this);
 }
 
 void MenuOpenedByPress::preparePopupMenuWindow (juce::Component& menuWindow)
 {
     LookAndFeel_V4::preparePopupMenuWindow (menuWindow);
 
-    // The menu's own window only: a submenu's opens later, under a pointer that moved.
-    if (std::exchange (menuWindowSeen, true) || ! pressIsDown)
+    // The menu's own window only (a submenu's opens later, under a pointer that moved),
+    // and only while the press that opens it is down as far as the events have told.
+    if (std::exchange (menuWindowSeen, true) || ! juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown())
         return;
+
+    // Where the pointer is now, asked of the window system: inside a host, the editor's
+    // idea of where its window sits on the screen may lag behind a move of the host's
+    // window, and the press's position with it.
+    const auto pointer = juce::Desktop::getMousePosition();
 
     for (auto* item : menuWindow.getChildren())
     {
-        if (item->isVisible() && item->getScreenBounds().contains (pressOnScreen))
+        if (item->isVisible() && item->getScreenBounds().contains (pointer))
         {
             // The menu finds no item under the pointer there: it marks none, and a release
             // there has nothing to choose. Its window still counts the pointer as over it,
@@ -42,28 +49,22 @@ void MenuOpenedByPress::preparePopupMenuWindow (juce::Component& menuWindow)
 
 void MenuOpenedByPress::mouseUp (const juce::MouseEvent&)
 {
-    if (! std::exchange (pressIsDown, false))
-        return;
-
-    // The menu's window is one of the desktop's listeners too, and may hear the release
-    // after this one: the item takes the pointer again once the release has been handed
-    // out to all of them, when the menu knows that no button is down.
-    triggerAsyncUpdate();
-}
-
-void MenuOpenedByPress::handleAsyncUpdate()
-{
+    // The pressed component's release reaches the desktop's listeners, the menu's window
+    // among them, before the component's own listeners: the menu has handled it by now.
+    // On a busy machine the next press may already be down: that is a second click,
+    // which finds the item taking the pointer again.
     auto* item = itemUnderPress.getComponent();
-
-    if (item == nullptr)
-        return;   // the menu has closed, or it opened clear of the press
-
-    item->setInterceptsMouseClicks (itemTookClicks, itemsChildrenTookClicks);
     itemUnderPress = nullptr;
 
-    // The framework marks the item under a pointer that rests only some time after the
-    // pointer last moved. Marked now, as by the keys, a second click on it at once
-    // chooses it, and Down and Up step on from it.
+    if (item == nullptr)
+        return;
+
+    item->setInterceptsMouseClicks (itemTookClicks, itemsChildrenTookClicks);
+
+    // The framework marks the item under a resting pointer only some time after the
+    // pointer last moved, and a second click on an unmarked item chooses nothing. Marked
+    // now, as the keys mark an item, a second click on it chooses it at once, and the keys
+    // step on from it.
     if (item->getScreenBounds().contains (juce::Desktop::getMousePosition()))
         if (auto* handler = item->getAccessibilityHandler())
             handler->getActions().invoke (juce::AccessibilityActionType::focus);

@@ -14,31 +14,29 @@ namespace lorvaneq
 // pointer (a long list attached to a component low on the screen is moved over it) would
 // then choose the item it opened on whenever the press was held a moment, or an ordinary
 // click was handled late on a busy machine. Here that item ignores the pointer until the
-// press has been let go and the menu has seen the release; then it is marked, as the item
-// under a resting pointer is. A second click on it, the keys, and the press dragged onto
-// another item and let go there choose as usual.
+// menu has handled the press's release; then it is marked, as the framework marks the
+// item under a resting pointer. A second click on it, the keys, and the press dragged
+// onto another item and let go there choose as usual.
 //
-// Give it to the menu (PopupMenu::setLookAndFeel) before showing the menu, from the
+// Give it to the menu (PopupMenu::setLookAndFeel) before showing the menu from the
 // handler of the press; it must outlive the menu's window. Message thread only.
 class MenuOpenedByPress : public juce::LookAndFeel_V4,
-                          private juce::MouseListener,
-                          private juce::AsyncUpdater
+                          private juce::MouseListener
 {
 public:
     // `press`: the mouse-down that opens the menu.
     explicit MenuOpenedByPress (const juce::MouseEvent& press);
     ~MenuOpenedByPress() override;
 
-    // The framework calls it for each window of the menu it builds, the items laid out
-    // and placed on the screen, before the window shows.
+    // The framework calls it for each window of the menu it builds, with the items laid
+    // out and placed on the screen, before the window shows.
     void preparePopupMenuWindow (juce::Component& menuWindow) override;
 
 private:
     void mouseUp (const juce::MouseEvent&) override;
-    void handleAsyncUpdate() override;
 
-    const juce::Point<int> pressOnScreen;
-    bool pressIsDown = true;
+    // The component that took the press: its release goes there too.
+    juce::Component::SafePointer<juce::Component> pressed;
     bool menuWindowSeen = false;
     // The item under the press while it ignores the pointer, with how it took clicks.
     juce::Component::SafePointer<juce::Component> itemUnderPress;
