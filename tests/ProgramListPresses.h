@@ -20,42 +20,10 @@
 
 #include <X11/keysym.h>
 
-#include <atomic>
 #include <functional>
-#include <thread>
 
 namespace programlistpresses
 {
-    // Runs what a person does on a thread of its own, with a connection of its own to the
-    // display, while the message thread runs its loop (and the modal loops it enters).
-    // When the actions leave a menu open, the person clicks on the empty desktop until
-    // the menu goes and the message thread is back, so that the test can fail instead of
-    // waiting for ever.
-    inline void actAsAPerson (juce::Point<int> emptyDesktop, const std::function<void (RealInput&)>& actions)
-    {
-        std::atomic<bool> done { false }, messageThreadIsBack { false };
-        std::thread person ([&]
-        {
-            RealInput hands;
-            actions (hands);
-            done = true;
-
-            for (int attempt = 0; attempt < 20 && ! messageThreadIsBack; ++attempt)
-            {
-                juce::Thread::sleep (500);
-                if (! messageThreadIsBack)
-                    hands.clickAt (emptyDesktop);
-            }
-        });
-
-        while (! done)
-            RealInput::pump (10);
-
-        messageThreadIsBack = true;
-        person.join();
-        RealInput::pump (100);
-    }
-
     // Moves the editor's top-level window low on the screen, where the list opens over the
     // name, and waits until the X server shows the window there (`name` gives the middle
     // of the program name on the screen, as the framework places the window). The pointer
@@ -102,7 +70,7 @@ namespace programlistpresses
         // A click with move, press and release in the same instant opens the list; a second
         // click on the name's place, at a person's pace, chooses the program listed there.
         bool listShows = false;
-        actAsAPerson (emptyDesktop, [&] (RealInput& hands)
+        RealInput::actAsAPerson (emptyDesktop, [&] (RealInput& hands)
         {
             const auto withoutList = hands.colourAt (inTheList);
             hands.clickAtOnce (name);
@@ -116,7 +84,7 @@ namespace programlistpresses
         // A press held on the name: the list stays open with the program under the pointer
         // marked, nothing chosen; Down three times and Return choose from there.
         bool listStays = false;
-        actAsAPerson (emptyDesktop, [&] (RealInput& hands)
+        RealInput::actAsAPerson (emptyDesktop, [&] (RealInput& hands)
         {
             listStays = pressHeldOnTheName (hands);
             for (int step = 0; step < 3; ++step)
@@ -127,7 +95,7 @@ namespace programlistpresses
         EXPECT_EQ (currentProgram(), underTheName + 3) << "the held press chose nothing, and the keys choose";
 
         // A press held on the name and dragged onto an item below it chooses that item.
-        actAsAPerson (emptyDesktop, [&] (RealInput& hands)
+        RealInput::actAsAPerson (emptyDesktop, [&] (RealInput& hands)
         {
             const auto withoutList = hands.colourAt (inTheList);
             hands.moveTo (name);
@@ -143,7 +111,7 @@ namespace programlistpresses
 
         // A press held on the name, then a second click on an item above it.
         listStays = false;
-        actAsAPerson (emptyDesktop, [&] (RealInput& hands)
+        RealInput::actAsAPerson (emptyDesktop, [&] (RealInput& hands)
         {
             listStays = pressHeldOnTheName (hands);
             hands.clickAt (itemAbove);

@@ -83,6 +83,14 @@ public:
     // (a fade has ended), at most for the given time; returns the colour it shows then.
     juce::Colour waitForChangeAt (juce::Point<int> onScreen, juce::Colour from, int milliseconds = 3000) const;
 
+    // Runs what a person does on a thread of its own, with a connection of its own to the
+    // display, while this thread (the message thread) runs its loop: a menu of the
+    // program's runs a modal loop in the message thread, which then answers to nothing
+    // else until the menu closes. When the actions leave such a menu open, the person
+    // clicks on the empty desktop (a point that no window covers) until the menu goes and
+    // the message thread is back, so that the test can fail instead of waiting for ever.
+    static void actAsAPerson (juce::Point<int> emptyDesktop, const std::function<void (RealInput&)>& actions);
+
     // Runs the message loop (on another thread: waits) until the condition holds, at most
     // for the given time.
     static bool waitUntil (const std::function<bool()>& condition, int milliseconds = 3000);

@@ -12,8 +12,6 @@
 
 #include <X11/keysym.h>
 
-#include <thread>
-
 namespace
 {
     // Where the panel's controls sit in the 800 x 430 editor.
@@ -97,34 +95,11 @@ namespace
             module.reset();
         }
 
-        // Runs what a person does on a thread of its own, with a connection of its own to
-        // the display, while the host's message thread runs its loop.
-        // When the actions leave a menu of the plug-in open (its keys never arrived), the
-        // person clicks on the empty desktop until the menu goes and the message thread
-        // is back, so that the test can fail instead of waiting for ever.
+        // A person's actions from a thread of their own, while the host's message thread
+        // runs its loop (and the plug-in's menus theirs).
         static void actAsAPerson (const std::function<void (RealInput&)>& actions)
         {
-            std::atomic<bool> done { false }, messageThreadIsBack { false };
-            std::thread person ([&]
-            {
-                RealInput hands;
-                actions (hands);
-                done = true;
-
-                for (int attempt = 0; attempt < 20 && ! messageThreadIsBack; ++attempt)
-                {
-                    juce::Thread::sleep (500);
-                    if (! messageThreadIsBack)
-                        hands.clickAt (emptyDesktop);
-                }
-            });
-
-            while (! done)
-                RealInput::pump (10);
-
-            messageThreadIsBack = true;
-            person.join();
-            RealInput::pump (100);
+            RealInput::actAsAPerson (emptyDesktop, actions);
         }
 
         juce::Point<int> onScreen (juce::Point<int> inEditor) const { return editor->getScreenPosition() + inEditor; }
@@ -454,9 +429,9 @@ namespace
     {
         // The host's window low on the screen, where the program list opens over the name
         // (tests/ProgramListPresses.h).
-        ASSERT_TRUE (programlistpresses::placeLowOnTheScreen (*window, [this] { return onScreen (programName); }, emptyDesktop));
-        programlistpresses::checkPressesOnTheName (onScreen (programName), emptyDesktop,
-                                                   [this] { return instance->getCurrentProgram(); });
+        const auto name = [this] { return onScreen (programName); };
+        ASSERT_TRUE (programlistpresses::placeLowOnTheScreen (*window, name, emptyDesktop));
+        programlistpresses::checkPressesOnTheName (name(), emptyDesktop, [this] { return instance->getCurrentProgram(); });
     }
 
     INSTANTIATE_TEST_SUITE_P (BuiltModules, HostedEditorKeys, ::testing::Values (vst3Module, vst2Module));
