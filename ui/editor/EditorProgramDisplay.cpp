@@ -92,17 +92,16 @@ void LorvaneqAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
 
 void LorvaneqAudioProcessorEditor::showProgramList (const juce::MouseEvent& press)
 {
+    // The list is taller than the room below or above the name on most screens and then
+    // opens over it, under the pointer: letting go of the press that opened it must not
+    // choose the program it happened to open on. (The look outlives the list.)
+    MenuOpenedByPress opening (press);
     juce::PopupMenu list;
+    list.setLookAndFeel (&opening);
     const int current = audioProcessor.getCurrentProgram();
 
     for (int slot = 0; slot < audioProcessor.getNumPrograms(); ++slot)
         list.addItem (slot + 1, audioProcessor.getProgramName (slot), true, slot == current);
-
-    // The list is taller than the room below or above the name on most screens and then
-    // opens over it, under the pointer: letting go of the press that opened it must not
-    // choose the program it happened to open on.
-    MenuOpenedByPress opening (press);
-    list.setLookAndFeel (&opening);
 
     const SafePointer<LorvaneqAudioProcessorEditor> self (this);
     int chosen = 0;
