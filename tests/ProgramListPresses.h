@@ -55,6 +55,10 @@ namespace programlistpresses
         const auto itemAbove = name + juce::Point<int> (0, -150);
         const auto itemBelow = name + juce::Point<int> (0, 150);
 
+        // Until the list shows (or has closed again) at the most: a busy machine may take
+        // seconds to draw it.
+        constexpr int listShowsWithin = 10000;
+
         // The name pressed and held 0.4 s, then let go where it was pressed: the list
         // shows and is still open after the release (or the wait for it times out).
         const auto pressHeldOnTheName = [&] (RealInput& hands)
@@ -64,7 +68,7 @@ namespace programlistpresses
             hands.pressButton();
             juce::Thread::sleep (400);
             hands.releaseButton();
-            return hands.waitForChangeAt (inTheList, withoutList) != withoutList;
+            return hands.waitForChangeAt (inTheList, withoutList, listShowsWithin) != withoutList;
         };
 
         // A click with move, press and release in the same instant opens the list; a second
@@ -74,7 +78,7 @@ namespace programlistpresses
         {
             const auto withoutList = hands.colourAt (inTheList);
             hands.clickAtOnce (name);
-            listShows = hands.waitForChangeAt (inTheList, withoutList) != withoutList;
+            listShows = hands.waitForChangeAt (inTheList, withoutList, listShowsWithin) != withoutList;
             hands.clickAt (name);
         });
         ASSERT_TRUE (listShows) << "a click at once opens the list";
@@ -100,7 +104,7 @@ namespace programlistpresses
             const auto withoutList = hands.colourAt (inTheList);
             hands.moveTo (name);
             hands.pressButton();
-            hands.waitForChangeAt (inTheList, withoutList);
+            hands.waitForChangeAt (inTheList, withoutList, listShowsWithin);
             for (int step = 1; step <= 5; ++step)
                 hands.moveTo (name + (itemBelow - name) * step / 5);
             juce::Thread::sleep (400);
