@@ -7,6 +7,9 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <atomic>
+#include <thread>
+
 struct RealInput::Connection
 {
     Display* display = XOpenDisplay (nullptr);
@@ -88,8 +91,18 @@ void RealInput::moveTo (juce::Point<int> onScreen)
 
 void RealInput::clickButton (unsigned int button)
 {
+    pressButton (button);
+    releaseButton (button);
+}
+
+void RealInput::pressButton (unsigned int button)
+{
     XTestFakeButtonEvent (connection->display, button, True, CurrentTime);
     settle (60);
+}
+
+void RealInput::releaseButton (unsigned int button)
+{
     XTestFakeButtonEvent (connection->display, button, False, CurrentTime);
     settle (150);
 }
@@ -133,6 +146,34 @@ juce::Colour RealInput::colourAt (juce::Point<int> onScreen) const
     const auto pixel = XGetPixel (image, 0, 0);
     XDestroyImage (image);
     return juce::Colour ((juce::uint8) (pixel >> 16), (juce::uint8) (pixel >> 8), (juce::uint8) pixel);
+}
+
+void RealInput::actAsAPerson (juce::Point<int> emptyDesktop, const std::function<void (RealInput&)>& actions)
+{
+    std::atomic<bool> done { false }, messageThreadIsBack { false };
+    std::thread person ([&]
+    {
+        RealInput hands;
+        actions (hands);
+        done = true;
+
+        for (int attempt = 0; attempt < 20 && ! messageThreadIsBack; ++attempt)
+        {
+            juce::Thread::sleep (500);
+            if (! messageThreadIsBack)
+            {
+                hands.clickAt (emptyDesktop);
+                hands.tapKey (XK_Escape);
+            }
+        }
+    });
+
+    while (! done)
+        pump (10);
+
+    messageThreadIsBack = true;
+    person.join();
+    pump (100);
 }
 
 bool RealInput::waitUntil (const std::function<bool()>& condition, int milliseconds)

@@ -61,6 +61,9 @@ public:
 
     // A press and release of a button (1 left, 2 middle, 3 right) where the pointer is.
     void clickButton (unsigned int button = 1);
+    // The two halves of a click, for a press held a while or dragged (moveTo while held).
+    void pressButton (unsigned int button = 1);
+    void releaseButton (unsigned int button = 1);
     void clickAt (juce::Point<int> onScreen, unsigned int button = 1);
     // The pointer moved onto the point and its button pressed and let go in the same
     // instant, as a quick hand does: the motion, the press and the release reach the
@@ -84,6 +87,15 @@ public:
     // The default bound is generous: a busy machine may take seconds to answer, and a
     // wait that ends with the change costs no more than the change takes.
     juce::Colour waitForChangeAt (juce::Point<int> onScreen, juce::Colour from, int milliseconds = patience) const;
+
+    // Runs what a person does on a thread of its own, with a connection of its own to the
+    // display, while this thread (the message thread) runs its loop: a menu of the
+    // program's runs a modal loop in the message thread, which then answers to nothing
+    // else until the menu closes. When the actions leave such a menu or a window of the
+    // program open (its keys never arrived), the person clicks on the empty desktop (a
+    // point that no window covers) and presses Escape until it goes and the message thread
+    // is back, so that the test can fail instead of waiting for ever.
+    static void actAsAPerson (juce::Point<int> emptyDesktop, const std::function<void (RealInput&)>& actions);
 
     // Runs the message loop (on another thread: waits) until the condition holds, at most
     // for the given time.

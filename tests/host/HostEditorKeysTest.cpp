@@ -7,11 +7,10 @@
 // until the menu closes, as in any host.
 
 #include "HostSupport.h"
+#include "ProgramListPresses.h"
 #include "RealInput.h"
 
 #include <X11/keysym.h>
-
-#include <thread>
 
 namespace
 {
@@ -106,38 +105,13 @@ namespace
             module.reset();
         }
 
-        // Runs what a person does on a thread of its own, with a connection of its own to
-        // the display, while the host's message thread runs its loop.
-        // When the actions leave a menu or a window of the plug-in open (its keys never
-        // arrived), the person clicks on the empty desktop and presses Escape until it goes
-        // and the message thread is back, so that the test can fail instead of waiting for
-        // ever.
+        // A person's actions from a thread of their own, while the host's message thread
+        // runs its loop (and the plug-in's menus theirs). A person left facing an open
+        // menu or window of the plug-in clicks the empty desktop and presses Escape until
+        // the message thread is back, so that a test can fail instead of waiting for ever.
         static void actAsAPerson (const std::function<void (RealInput&)>& actions)
         {
-            std::atomic<bool> done { false }, messageThreadIsBack { false };
-            std::thread person ([&]
-            {
-                RealInput hands;
-                actions (hands);
-                done = true;
-
-                for (int attempt = 0; attempt < 20 && ! messageThreadIsBack; ++attempt)
-                {
-                    juce::Thread::sleep (500);
-                    if (! messageThreadIsBack)
-                    {
-                        hands.clickAt (emptyDesktop);
-                        hands.tapKey (XK_Escape);
-                    }
-                }
-            });
-
-            while (! done)
-                RealInput::pump (10);
-
-            messageThreadIsBack = true;
-            person.join();
-            RealInput::pump (100);
+            RealInput::actAsAPerson (emptyDesktop, actions);
         }
 
         juce::Point<int> onScreen (juce::Point<int> inEditor) const { return editor->getScreenPosition() + inEditor; }
@@ -395,7 +369,7 @@ namespace
     TEST_P (HostedEditorKeys, TheProgramListOpensAfterAClickElsewhereAndTakesItsKeys)
     {
         // Inside the list that opens under the program name, and the name's top edge,
-        // which the list leaves uncovered (a release over the list would choose from it).
+        // which the list leaves uncovered where the host's window sits high on the screen.
         const auto inTheList = programName + juce::Point<int> (0, 70);
         const juce::Point<int> programNameTop { programName.x, 10 + 4 };
         const auto pluginsWindow = input.windowAt (onScreen (programName));
@@ -585,6 +559,15 @@ namespace
         });
         EXPECT_TRUE (questionShows) << "the MIDI-learn menu's question shows";
         EXPECT_TRUE (questionAnswered) << "Return answers the MIDI-learn menu's question";
+    }
+
+    TEST_P (HostedEditorKeys, APressOnTheProgramNameOnlyOpensTheList)
+    {
+        // The host's window low on the screen, where the program list opens over the name
+        // (tests/ProgramListPresses.h).
+        const auto name = [this] { return onScreen (programName); };
+        ASSERT_TRUE (programlistpresses::placeLowOnTheScreen (*window, name, emptyDesktop));
+        programlistpresses::checkPressesOnTheName (name(), emptyDesktop, [this] { return instance->getCurrentProgram(); });
     }
 
     INSTANTIATE_TEST_SUITE_P (BuiltModules, HostedEditorKeys, ::testing::Values (vst3Module, vst2Module));

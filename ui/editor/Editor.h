@@ -137,8 +137,9 @@ private:
     // Lets the user choose a slot in the write selector: 0..127, or -1 for none (also when
     // the editor was closed meanwhile, after which the caller must not touch it).
     int chooseProgramLocation();
-    // The program list under the name label; selects the chosen program.
-    void showProgramList();
+    // The program list under the name label, opened by a press on it; selects the chosen
+    // program.
+    void showProgramList (const juce::MouseEvent& press);
     // After the bank has been replaced: puts program 0 of the new bank in force, also when
     // 0 was already the current program, and shows its name.
     void selectFirstProgramOfNewBank();

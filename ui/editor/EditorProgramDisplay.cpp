@@ -7,6 +7,7 @@
 
 #include "Editor.h"
 
+#include "menus/MenuOpenedByPress.h"
 #include "platform/HostKeyboard.h"
 
 namespace lorvaneq
@@ -53,7 +54,7 @@ void LorvaneqAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
         if (isRightButtonDownNow())
             programNameLabel.showEditor();   // an accepted edit reaches programNameEditedLambda
         else
-            showProgramList();
+            showProgramList (event);
 
         return;
     }
@@ -89,9 +90,14 @@ void LorvaneqAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
     }
 }
 
-void LorvaneqAudioProcessorEditor::showProgramList()
+void LorvaneqAudioProcessorEditor::showProgramList (const juce::MouseEvent& press)
 {
+    // The list is taller than the room below or above the name on most screens and then
+    // opens over it, under the pointer: letting go of the press that opened it must not
+    // choose the program it happened to open on. (The look outlives the list.)
+    MenuOpenedByPress opening (press);
     juce::PopupMenu list;
+    list.setLookAndFeel (&opening);
     const int current = audioProcessor.getCurrentProgram();
 
     for (int slot = 0; slot < audioProcessor.getNumPrograms(); ++slot)
