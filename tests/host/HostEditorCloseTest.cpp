@@ -1,0 +1,277 @@
+// A host closes a module's editor and deletes the instance while a part of the editor
+// shows (a question, a notice, the settings panel, the game), as it does when its window
+// or the project is closed: the host lives on, and the settings are written as with
+// nothing open. The parts are opened by a person at the display, with a real window
+// manager (ctest runs these tests through tests/with-window-manager.sh).
+//
+// A window of the plug-in being taken down while its timers still run fails only in some
+// rounds: each part is shown and closed over many rounds, the question most (set
+// LORVANEQ_CLOSE_ROUNDS to run every part that many rounds).
+//
+// The menus and the slot list run modal loops on the host's thread that runs the editor:
+// a host closes then from another thread of its own. The VST2 module is driven through its
+// interface for that, by a host that gives the editor its idle calls from its message
+// thread and closes from another.
+
+#include "HostedEditorFixture.h"
+
+#include <pluginterfaces/vst2.x/aeffectx.h>
+
+#include <cstdlib>
+
+namespace
+{
+    using namespace hostededitor;
+
+    int roundsOr (int rounds)
+    {
+        const auto* asked = std::getenv ("LORVANEQ_CLOSE_ROUNDS");
+        return asked != nullptr && std::atoi (asked) > 0 ? std::atoi (asked) : rounds;
+    }
+
+    class HostedEditorClose : public HostedEditorFixture
+    {
+    protected:
+        // What the person opens before the host closes: true once it shows.
+        struct Part
+        {
+            const char* what;
+            int rounds;
+            std::function<bool (RealInput&)> open;
+        };
+
+        // Opens the part, then the host takes the editor down and deletes the instance,
+        // round after round, in both of a host's orders.
+        void closeWhileEachShows (std::initializer_list<Part> parts)
+        {
+            const auto settingsFile = modulesDataFolder().getChildFile ("Settings.xml");
+
+            for (const auto& part : parts)
+            {
+                const int rounds = roundsOr (part.rounds);
+                for (int round = 0; round < rounds && ! HasFatalFailure(); ++round)
+                {
+                    SCOPED_TRACE (juce::String (part.what) + ", round " + juce::String (round + 1) + " of "
+                                  + juce::String (rounds));
+                    openEditorInAWindow();
+                    ASSERT_FALSE (HasFatalFailure());
+                    ASSERT_TRUE (! settingsFile.exists() || settingsFile.deleteFile());
+
+                    bool shows = false;
+                    actAsAPerson ([&] (RealInput& hands) { shows = part.open (hands); });
+                    EXPECT_TRUE (shows) << part.what << " shows";
+
+                    deleteInstanceAsAHostDoes (round % 2 == 0);
+                    EXPECT_TRUE (settingsFile.existsAsFile()) << "the instance writes the settings as it goes";
+                }
+            }
+        }
+
+        // Waits for the colour at the point to change after the action.
+        bool showsAfter (RealInput& hands, juce::Point<int> onScreenPoint, const std::function<void()>& action)
+        {
+            const auto before = hands.colourAt (onScreenPoint);
+            action();
+            return hands.waitForChangeAt (onScreenPoint, before) != before;
+        }
+    };
+
+    TEST_P (HostedEditorClose, TheHostLivesOnWhenItClosesTheEditorWhileAPartOfItShows)
+    {
+        // The game window (640 x 480) opens centred on the 1280 x 1024 screen.
+        const juce::Point<int> inTheGame { 690, 540 };
+        const juce::Point<int> productBadge { 100, 25 }, gameCorner { 790, 420 };
+
+        closeWhileEachShows ({
+            { "the question", 10, [&] (RealInput& hands)
+              {
+                  return showsAfter (hands, onScreen (insideMessageBox),
+                                     [&] { chooseFromMainMenu (hands, resetProgramItem, insideMessageBox); });
+              } },
+            { "a notice", 3, [&] (RealInput& hands)
+              {
+                  return showsAfter (hands, onScreen (insideMessageBox), [&] { hands.clickAt (onScreen (writeKey)); });
+              } },
+            { "the settings panel", 3, [&] (RealInput& hands)
+              {
+                  return showsAfter (hands, onScreen (settingsClose),
+                                     [&] { chooseFromMainMenu (hands, globalSettingsItem, settingsClose); });
+              } },
+            { "the game", 3, [&] (RealInput& hands)
+              {
+                  return showsAfter (hands, onScreen ({ 400, 200 }), [&] { hands.clickAt (onScreen (productBadge)); })
+                      && showsAfter (hands, inTheGame, [&] { hands.clickAt (onScreen (gameCorner)); });
+              } },
+        });
+    }
+
+    INSTANTIATE_TEST_SUITE_P (BuiltModules, HostedEditorClose, ::testing::Values (vst3Module, vst2Module));
+
+    // The VST2 module loaded and driven through its interface: the editor in a window of
+    // the host's, its idle calls from the host's message thread, and the close from
+    // another thread of the host's.
+    class Vst2Host
+    {
+    public:
+        Vst2Host()
+        {
+            if (! library.open (LORVANEQ_VST2_MODULE))
+                return;
+            if (auto* entry = reinterpret_cast<AEffect* (*) (audioMasterCallback)> (library.getFunction ("VSTPluginMain")))
+                effect = entry (answer);
+            if (effect == nullptr)
+                return;
+            call (effOpen);
+            call (effSetSampleRate, 0, 0, nullptr, 44100.0f);
+            call (effSetBlockSize, 0, 512);
+            call (effMainsChanged, 0, 1);
+
+            window.setSize (800, 430);
+            window.setTopLeftPosition (20, 20);
+            window.addToDesktop (0);
+            window.setVisible (true);
+            call (effEditOpen, 0, 0, window.getWindowHandle());
+            idle.startTimer (20);
+        }
+
+        ~Vst2Host()
+        {
+            idle.stopTimer();
+            window.removeFromDesktop();
+        }
+
+        bool isOpen() const { return effect != nullptr; }
+
+        VstIntPtr call (int opcode, int index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f)
+        {
+            return effect->dispatcher (effect, opcode, index, value, ptr, opt);
+        }
+
+        // From a thread of the host's other than its message thread: the idle calls stop,
+        // the editor is closed (or not: the plug-in deleted with it open) and the plug-in
+        // deleted.
+        void closeFromAnotherThread (bool editorFirst)
+        {
+            closing = true;
+            if (editorFirst)
+            {
+                call (effEditClose);
+                while (! idleStopped)
+                    juce::Thread::sleep (5);
+            }
+            call (effClose);
+        }
+
+        juce::Point<int> onScreen (juce::Point<int> inEditor) const { return window.getScreenPosition() + inEditor; }
+
+    private:
+        static VstIntPtr answer (AEffect*, int opcode, int, VstIntPtr, void*, float)
+        {
+            return opcode == audioMasterVersion ? 2400 : 0;
+        }
+
+        struct Idle : juce::Timer
+        {
+            explicit Idle (Vst2Host& h) : host (h) {}
+            void timerCallback() override
+            {
+                if (host.closing)
+                    host.idleStopped = true;
+                else
+                    host.call (effEditIdle);
+            }
+            Vst2Host& host;
+        };
+
+        juce::DynamicLibrary library;
+        AEffect* effect = nullptr;
+        juce::Component window;
+        std::atomic<bool> closing { false }, idleStopped { false };
+        Idle idle { *this };
+    };
+
+    class Vst2EditorCloseFromAnotherThread : public HostedEditorFixture
+    {
+    protected:
+        // The VST2 module only, through its interface.
+        void SetUp() override
+        {
+            ASSERT_TRUE (input.isAvailable()) << "needs an X display with the test extension";
+            ASSERT_TRUE (input.windowManagerRuns())
+                << "needs a window manager: ctest runs these tests through tests/with-window-manager.sh";
+        }
+
+        void TearDown() override {}
+    };
+
+    TEST_F (Vst2EditorCloseFromAnotherThread, TheHostLivesOnWhenItClosesWhileAMenuOrAQuestionShows)
+    {
+        const auto settingsFile = modulesDataFolder().getChildFile ("Settings.xml");
+        const juce::Point<int> belowTheFileKey = fileKey + juce::Point<int> (30, 60);
+        const juce::Point<int> belowTheKnob = aKnob.inEditor + juce::Point<int> (30, 60);
+        const juce::Point<int> inTheProgramList = programName + juce::Point<int> (0, 70);
+        const juce::Point<int> programNameTop { programName.x, 10 + 4 };
+        const juce::Point<int> slotListWrite { 100 + 320 + 75, 115 + 150 + 20 };
+
+        struct Part
+        {
+            const char* what;
+            int rounds;
+            juce::Point<int> showsAt;
+            std::function<void (RealInput&, Vst2Host&)> open;
+        };
+        const Part parts[] {
+            { "the main menu", 3, belowTheFileKey, [&] (RealInput& hands, Vst2Host& host) { hands.clickAt (host.onScreen (fileKey)); } },
+            { "the MIDI-learn menu", 3, belowTheKnob, [&] (RealInput& hands, Vst2Host& host) { hands.clickAt (host.onScreen (aKnob.inEditor), 3); } },
+            { "the program list", 3, inTheProgramList, [&] (RealInput& hands, Vst2Host& host) { hands.clickAt (host.onScreen (programNameTop)); } },
+            { "the slot list", 3, slotListWrite, [&] (RealInput& hands, Vst2Host& host) { hands.clickAt (host.onScreen (writeKey), 3); } },
+            { "the question", 6, insideMessageBox, [&] (RealInput& hands, Vst2Host& host)
+              {
+                  hands.clickAt (host.onScreen (fileKey));
+                  juce::Thread::sleep (800);
+                  for (int step = 0; step < resetProgramItem; ++step)
+                      hands.tapKey (XK_Down);
+                  hands.tapKey (XK_Return);
+              } },
+        };
+
+        for (const auto& part : parts)
+        {
+            const int rounds = roundsOr (part.rounds);
+            for (int round = 0; round < rounds && ! HasFatalFailure(); ++round)
+            {
+                SCOPED_TRACE (juce::String (part.what) + ", round " + juce::String (round + 1) + " of " + juce::String (rounds));
+                ASSERT_TRUE (! settingsFile.exists() || settingsFile.deleteFile());
+
+                Vst2Host host;
+                ASSERT_TRUE (host.isOpen());
+                RealInput::waitUntil ([&] { return false; }, 300);
+
+                // The person opens the part; once it shows, the host closes from a thread
+                // of its own while its message thread runs the plug-in's loop.
+                std::atomic<bool> shows { false }, closed { false };
+                std::thread person ([&]
+                {
+                    RealInput hands;
+                    const auto before = hands.colourAt (host.onScreen (part.showsAt));
+                    part.open (hands, host);
+                    shows = hands.waitForChangeAt (host.onScreen (part.showsAt), before) != before;
+                    host.closeFromAnotherThread (round % 2 == 0);
+                    closed = true;
+                });
+
+                // A close that never returns fails the test instead of holding it.
+                const bool returned = RealInput::waitUntil ([&] { return closed.load(); }, 30000);
+                if (! returned)
+                {
+                    ADD_FAILURE() << "the close did not return";
+                    std::abort();
+                }
+                person.join();
+                EXPECT_TRUE (shows.load()) << part.what << " shows";
+                RealInput::pump (100);
+                EXPECT_TRUE (settingsFile.existsAsFile()) << "the plug-in writes the settings as it goes";
+            }
+        }
+    }
+}
