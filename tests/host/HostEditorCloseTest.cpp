@@ -18,6 +18,7 @@
 #include <pluginterfaces/vst2.x/aeffectx.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace
 {
@@ -190,7 +191,31 @@ namespace
         Idle idle { *this };
     };
 
-    class Vst2EditorCloseFromAnotherThread : public HostedEditorFixture
+    // Hosts find the VST2 module under either of its entry names: the plug-in each makes
+    // takes the host's calls the same way.
+    TEST (HostedEditorCloseEntryPoints, BothEntryNamesMakeThePluginAlike)
+    {
+        juce::DynamicLibrary library;
+        ASSERT_TRUE (library.open (LORVANEQ_VST2_MODULE));
+
+        std::vector<AEffect*> effects;
+        for (const auto* name : { "VSTPluginMain", "main" })
+        {
+            auto* entry = reinterpret_cast<AEffect* (*) (audioMasterCallback)> (library.getFunction (name));
+            ASSERT_NE (entry, nullptr) << name;
+            effects.push_back (entry ([] (AEffect*, int opcode, int, VstIntPtr, void*, float) -> VstIntPtr
+            {
+                return opcode == audioMasterVersion ? 2400 : 0;
+            }));
+            ASSERT_NE (effects.back(), nullptr) << name;
+        }
+
+        EXPECT_EQ (effects[0]->dispatcher, effects[1]->dispatcher);
+        for (auto* effect : effects)
+            effect->dispatcher (effect, effClose, 0, 0, nullptr, 0.0f);
+    }
+
+    class HostedEditorCloseFromAnotherThread : public HostedEditorFixture
     {
     protected:
         // The VST2 module only, through its interface.
@@ -204,7 +229,7 @@ namespace
         void TearDown() override {}
     };
 
-    TEST_F (Vst2EditorCloseFromAnotherThread, TheHostLivesOnWhenItClosesWhileAMenuOrAQuestionShows)
+    TEST_F (HostedEditorCloseFromAnotherThread, TheHostLivesOnWhenItClosesWhileAMenuOrAQuestionShows)
     {
         const auto settingsFile = modulesDataFolder().getChildFile ("Settings.xml");
         const juce::Point<int> belowTheFileKey = fileKey + juce::Point<int> (30, 60);
