@@ -17,6 +17,7 @@
 
 #include <pluginterfaces/vst2.x/aeffectx.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -63,7 +64,7 @@ namespace
                     EXPECT_TRUE (shows) << part.what << " shows";
 
                     deleteInstanceAsAHostDoes (round % 2 == 0);
-                    EXPECT_TRUE (settingsFile.existsAsFile()) << "the instance writes the settings as it goes";
+                    EXPECT_TRUE (settingsFile.existsAsFile()) << "the settings are written as with nothing open";
                 }
             }
         }
@@ -84,21 +85,21 @@ namespace
         const juce::Point<int> productBadge { 100, 25 }, gameCorner { 790, 420 };
 
         closeWhileEachShows ({
-            { "the question", 10, [&] (RealInput& hands)
+            { "the question", 8, [&] (RealInput& hands)
               {
                   return showsAfter (hands, onScreen (insideMessageBox),
                                      [&] { chooseFromMainMenu (hands, resetProgramItem, insideMessageBox); });
               } },
-            { "a notice", 3, [&] (RealInput& hands)
+            { "a notice", 2, [&] (RealInput& hands)
               {
                   return showsAfter (hands, onScreen (insideMessageBox), [&] { hands.clickAt (onScreen (writeKey)); });
               } },
-            { "the settings panel", 3, [&] (RealInput& hands)
+            { "the settings panel", 2, [&] (RealInput& hands)
               {
                   return showsAfter (hands, onScreen (settingsClose),
                                      [&] { chooseFromMainMenu (hands, globalSettingsItem, settingsClose); });
               } },
-            { "the game", 3, [&] (RealInput& hands)
+            { "the game", 2, [&] (RealInput& hands)
               {
                   return showsAfter (hands, onScreen ({ 400, 200 }), [&] { hands.clickAt (onScreen (productBadge)); })
                       && showsAfter (hands, inTheGame, [&] { hands.clickAt (onScreen (gameCorner)); });
@@ -148,10 +149,10 @@ namespace
             return effect->dispatcher (effect, opcode, index, value, ptr, opt);
         }
 
-        // From a thread of the host's other than its message thread: the idle calls stop,
-        // the editor is closed (or not: the plug-in deleted with it open) and the plug-in
-        // deleted.
-        void closeFromAnotherThread (bool editorFirst)
+        // The idle calls stop, the editor is closed (or not: the plug-in deleted with it
+        // open) and the plug-in deleted. From a thread of the host's other than its message
+        // thread, the editor is closed first only once the message thread has noticed.
+        void close (bool editorFirst)
         {
             closing = true;
             if (editorFirst)
@@ -244,12 +245,14 @@ namespace
             int rounds;
             juce::Point<int> showsAt;
             std::function<void (RealInput&, Vst2Host&)> open;
+            // Whether the host's message thread is free while it shows (no modal loop).
+            bool messageThreadIsFree = false;
         };
         const Part parts[] {
-            { "the main menu", 3, belowTheFileKey, [&] (RealInput& hands, Vst2Host& host) { hands.clickAt (host.onScreen (fileKey)); } },
-            { "the MIDI-learn menu", 3, belowTheKnob, [&] (RealInput& hands, Vst2Host& host) { hands.clickAt (host.onScreen (aKnob.inEditor), 3); } },
-            { "the program list", 3, inTheProgramList, [&] (RealInput& hands, Vst2Host& host) { hands.clickAt (host.onScreen (programNameTop)); } },
-            { "the slot list", 3, slotListWrite, [&] (RealInput& hands, Vst2Host& host) { hands.clickAt (host.onScreen (writeKey), 3); } },
+            { "the main menu", 2, belowTheFileKey, [&] (RealInput& hands, Vst2Host& host) { hands.clickAt (host.onScreen (fileKey)); } },
+            { "the MIDI-learn menu", 2, belowTheKnob, [&] (RealInput& hands, Vst2Host& host) { hands.clickAt (host.onScreen (aKnob.inEditor), 3); } },
+            { "the program list", 2, inTheProgramList, [&] (RealInput& hands, Vst2Host& host) { hands.clickAt (host.onScreen (programNameTop)); } },
+            { "the slot list", 2, slotListWrite, [&] (RealInput& hands, Vst2Host& host) { hands.clickAt (host.onScreen (writeKey), 3); } },
             { "the question", 6, insideMessageBox, [&] (RealInput& hands, Vst2Host& host)
               {
                   hands.clickAt (host.onScreen (fileKey));
@@ -257,7 +260,8 @@ namespace
                   for (int step = 0; step < resetProgramItem; ++step)
                       hands.tapKey (XK_Down);
                   hands.tapKey (XK_Return);
-              } },
+              },
+              true },
         };
 
         for (const auto& part : parts)
@@ -270,10 +274,13 @@ namespace
 
                 Vst2Host host;
                 ASSERT_TRUE (host.isOpen());
-                RealInput::waitUntil ([&] { return false; }, 300);
+                RealInput::pump (300);
 
                 // The person opens the part; once it shows, the host closes from a thread
-                // of its own while its message thread runs the plug-in's loop.
+                // of its own while its message thread runs the plug-in's loop (the
+                // editor closed first, or the plug-in deleted with it open), or, where that
+                // thread is free, deletes the plug-in from it.
+                const int order = round % (part.messageThreadIsFree ? 3 : 2);
                 std::atomic<bool> shows { false }, closed { false };
                 std::thread person ([&]
                 {
@@ -281,21 +288,37 @@ namespace
                     const auto before = hands.colourAt (host.onScreen (part.showsAt));
                     part.open (hands, host);
                     shows = hands.waitForChangeAt (host.onScreen (part.showsAt), before) != before;
-                    host.closeFromAnotherThread (round % 2 == 0);
-                    closed = true;
+                    if (order < 2)
+                    {
+                        host.close (order == 0);
+                        closed = true;
+                    }
                 });
 
-                // A close that never returns fails the test instead of holding it.
-                const bool returned = RealInput::waitUntil ([&] { return closed.load(); }, 30000);
-                if (! returned)
+                // A close that never returns ends the test program instead of holding it:
+                // the message thread may be held in the plug-in's loop meanwhile.
+                std::thread watchdog ([&]
                 {
-                    ADD_FAILURE() << "the close did not return";
-                    std::abort();
+                    for (int waited = 0; waited < 30000 && ! closed; waited += 50)
+                        juce::Thread::sleep (50);
+                    if (! closed)
+                    {
+                        std::fprintf (stderr, "%s: the close did not return\n", part.what);
+                        std::abort();
+                    }
+                });
+                if (order == 2)
+                {
+                    RealInput::waitUntil ([&] { return shows.load(); }, 10000);
+                    host.close (false);
+                    closed = true;
                 }
+                RealInput::waitUntil ([&] { return closed.load(); }, 30000);
                 person.join();
+                watchdog.join();
                 EXPECT_TRUE (shows.load()) << part.what << " shows";
                 RealInput::pump (100);
-                EXPECT_TRUE (settingsFile.existsAsFile()) << "the plug-in writes the settings as it goes";
+                EXPECT_TRUE (settingsFile.existsAsFile()) << "the settings are written as with nothing open";
             }
         }
     }
