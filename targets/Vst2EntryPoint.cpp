@@ -10,9 +10,10 @@
 // - While a component of the plug-in is modal (a question, the slot list, a menu or
 //   message box with its modal loop), the client's close only ends the modal state and
 //   keeps the editor for a later close. The editor then goes when the host deletes the
-//   plug-in, with no other holder of the event loop left: the plug-in's message thread
-//   starts while the editor's window is still being taken apart, and runs that window's
-//   repaint timer at the same time.
+//   plug-in (as it does when a host deletes the plug-in with its editor open), with no
+//   other holder of the event loop left: the plug-in's message thread starts while the
+//   editor's window is still being taken apart, and runs that window's repaint timer at
+//   the same time, while the host's thread goes on to wait for that thread's lock.
 // - A close on a thread of the host's other than the one that runs the editor, while that
 //   thread sits in a modal loop of the plug-in's, takes the editor apart beside the loop.
 // So every modal state of the plug-in ends before the client's close, which then takes the
@@ -107,17 +108,29 @@ namespace
         ++callsInsideAny[thread];
     }
 
-    // Returns the event loop held for this thread when its outermost call has ended.
-    HeldEventLoop leave (Instance& instance)
+    void leave (Instance& instance)
     {
         const auto thread = std::this_thread::get_id();
-        changed.notify_all();
         if (--instance.callsInside[thread] == 0)
             instance.callsInside.erase (thread);
-        if (--callsInsideAny[thread] > 0)
-            return {};
-        callsInsideAny.erase (thread);
-        return heldEventLoopThread == thread ? std::move (heldEventLoop) : HeldEventLoop();
+        if (--callsInsideAny[thread] == 0)
+            callsInsideAny.erase (thread);
+        changed.notify_all();
+    }
+
+    // At the end of this thread's outermost call, the event loop held for it goes: when it
+    // was the last holder, the plug-in's own message thread starts again here, once the
+    // editor and its windows are gone and this thread is out of them. The thread still
+    // counts as inside meanwhile, so that a deletion waiting for it finds that message
+    // thread running.
+    void releaseHeldEventLoop (std::unique_lock<std::mutex>& locked)
+    {
+        if (depthHere (callsInsideAny) != 1 || heldEventLoopThread != std::this_thread::get_id())
+            return;
+        auto released = std::move (heldEventLoop);
+        locked.unlock();
+        released.reset();
+        locked.lock();
     }
 
     // Closes the editor on the thread that runs the plug-in's messages now, with `lock`
@@ -219,14 +232,11 @@ namespace
                 instance->editorOpen = true;
         }
 
-        auto released = leave (*instance);
+        releaseHeldEventLoop (locked);
+        leave (*instance);
         if (opcode == effClose)
             instances.erase (effect);
         locked.unlock();
-
-        // When this was the last holder, the plug-in's own message thread starts again
-        // here, once the editor and its windows are gone and this thread has left them.
-        released.reset();
 
         if (opcode == effClose)
             return frameworkDispatcher (effect, opcode, index, value, ptr, opt);

@@ -165,6 +165,7 @@ namespace
         }
 
         juce::Point<int> onScreen (juce::Point<int> inEditor) const { return window.getScreenPosition() + inEditor; }
+        RealInput::NativeWindow nativeWindow() { return RealInput::windowOf (window); }
 
     private:
         static VstIntPtr answer (AEffect*, int opcode, int, VstIntPtr, void*, float)
@@ -274,6 +275,8 @@ namespace
 
                 Vst2Host host;
                 ASSERT_TRUE (host.isOpen());
+                ASSERT_TRUE (RealInput::waitUntil ([&] { return input.activeWindow() == host.nativeWindow(); }))
+                    << "the window manager makes the host's window the active one";
                 RealInput::pump (300);
 
                 // The person opens the part; once it shows, the host closes from a thread
