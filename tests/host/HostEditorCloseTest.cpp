@@ -130,8 +130,9 @@ namespace
 
             window.setSize (800, 430);
             window.setTopLeftPosition (20, 20);
-            window.addToDesktop (0);
+            window.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
             window.setVisible (true);
+            window.toFront (true);
             call (effEditOpen, 0, 0, window.getWindowHandle());
             idle.startTimer (20);
         }
@@ -139,6 +140,13 @@ namespace
         ~Vst2Host()
         {
             idle.stopTimer();
+            if (effect != nullptr && ! closing)
+            {
+                // A test that ended early: the host still closes as hosts do.
+                closing = true;
+                call (effEditClose);
+                call (effClose);
+            }
             window.removeFromDesktop();
         }
 
