@@ -97,6 +97,9 @@ namespace
     // outermost call returns.
     HeldEventLoop heldEventLoop;
     std::thread::id heldEventLoopThread;
+    // A thread of the host's that closes an editor itself, as the thread that runs the
+    // plug-in's messages: the editor calls of other threads wait until it is done.
+    std::thread::id closingThread;
     // The client's dispatcher, the same for every instance: the calls that do not reach
     // the editor (some on the audio thread) go straight to it, without the lock.
     std::atomic<Dispatcher> framework { nullptr };
@@ -192,12 +195,16 @@ namespace
                 return;
         }
 
-        // No other thread is inside: this one runs the plug-in's messages for the close.
+        // No other thread is inside: this one runs the plug-in's messages for the close,
+        // and keeps the others out meanwhile.
         const bool nested = depthHere (callsInsideAny) > 1;
+        closingThread = std::this_thread::get_id();
         locked.unlock();
         juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
         closeEditorHere (*instance, nested);
         locked.lock();
+        closingThread = {};
+        changed.notify_all();
     }
 
     VstIntPtr dispatch (AEffect* effect, int opcode, int index, VstIntPtr value, void* ptr, float opt)
@@ -207,6 +214,7 @@ namespace
             return frameworkDispatcher (effect, opcode, index, value, ptr, opt);
 
         std::unique_lock<std::mutex> locked (lock);
+        changed.wait (locked, [] { return closingThread == std::thread::id() || closingThread == std::this_thread::get_id(); });
         const auto found = instances.find (effect);
         if (found == instances.end())
             return 0;

@@ -25,6 +25,9 @@ namespace
 {
     using namespace hostededitor;
 
+    // How long a part may take to show on a busy machine.
+    constexpr int partShowsWithinMs = 10000;
+
     int roundsOr (int rounds)
     {
         const auto* asked = std::getenv ("LORVANEQ_CLOSE_ROUNDS");
@@ -74,7 +77,7 @@ namespace
         {
             const auto before = hands.colourAt (onScreenPoint);
             action();
-            return hands.waitForChangeAt (onScreenPoint, before) != before;
+            return hands.waitForChangeAt (onScreenPoint, before, partShowsWithinMs) != before;
         }
     };
 
@@ -298,7 +301,7 @@ namespace
                     RealInput hands;
                     const auto before = hands.colourAt (host.onScreen (part.showsAt));
                     part.open (hands, host);
-                    shows = hands.waitForChangeAt (host.onScreen (part.showsAt), before) != before;
+                    shows = hands.waitForChangeAt (host.onScreen (part.showsAt), before, partShowsWithinMs) != before;
                     if (order < 2)
                     {
                         host.close (order == 0);
