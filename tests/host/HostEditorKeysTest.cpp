@@ -284,6 +284,10 @@ namespace
             const auto title = input.waitForChangeAt (inTheGame, withoutGame);
             ASSERT_NE (title, withoutGame) << "the game window opens";
             const auto game = input.windowAt (inTheGame);
+            // A person presses once the window manager shows the game window as the
+            // active one (on a busy machine that may come well after its first paint).
+            EXPECT_TRUE (RealInput::waitUntil ([&] { return input.activeWindow() == game; }))
+                << "the window manager makes the game window the active one";
 
             input.tapKey (XK_Up);
             const auto afterUp = input.waitForChangeAt (inTheGame, title);
