@@ -12,6 +12,7 @@
 
 #include "EditorLayout.h"
 #include "OwnedOutsideChild.h"
+#include "platform/WindowRepaintKeeper.h"
 #include "platform/WindowSystemErrorGuard.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -173,6 +174,8 @@ private:
     // game): inside a host, the errors of the plug-in's own window requests never reach
     // the host's error handler.
     WindowSystemErrorGuard windowSystemErrors;
+    // Where the system gives no display refresh signal, the plug-in's windows still paint.
+    WindowRepaintKeeper windowRepaints { *this };
     myToolTipWindow tooltipWindow;
     juce::LookAndFeel_V4 tooltipLookAndFeel;
     LorvaneqAudioProcessor& audioProcessor;
