@@ -11,6 +11,18 @@ namespace
     // the slowest refresh rates, and more than a busy message thread delays one.
     constexpr juce::uint32 vBlankPatienceMilliseconds = 250;
 
+    // The framework redraws a window that is not opaque whole on every call to carry out
+    // its pending repaints, whether any are pending or not. The drop shadows beside each
+    // window are such windows that take no clicks; they show only what their owner's
+    // moves draw into them, and redrawing them at the timer's rate would keep the
+    // message thread and the window system busy for nothing.
+    bool isDropShadow (juce::Component& window)
+    {
+        bool takesClicks = false, childrenTakeClicks = false;
+        window.getInterceptsMouseClicks (takesClicks, childrenTakeClicks);
+        return ! window.isOpaque() && ! takesClicks && ! childrenTakeClicks;
+    }
+
     // One for the process, however many editors keep it.
     class RepaintPump : private juce::Timer
     {
@@ -33,7 +45,7 @@ namespace
                 peers.add (juce::ComponentPeer::getPeer (i));
 
             for (auto* peer : peers)
-                if (juce::ComponentPeer::isValidPeer (peer))
+                if (juce::ComponentPeer::isValidPeer (peer) && ! isDropShadow (peer->getComponent()))
                     peer->performAnyPendingRepaintsNow();
         }
 
