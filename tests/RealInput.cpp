@@ -68,14 +68,8 @@ RealInput::NativeWindow RealInput::windowAt (juce::Point<int> onScreen) const
 
 juce::Rectangle<int> RealInput::boundsOf (NativeWindow window) const
 {
-    auto* display = connection->display;
-    XWindowAttributes attributes;
-    int x = 0, y = 0;
-    Window child = None;
-    if (! XGetWindowAttributes (display, window, &attributes)
-        || ! XTranslateCoordinates (display, window, DefaultRootWindow (display), 0, 0, &x, &y, &child))
-        return {};
-    return { x, y, attributes.width, attributes.height };
+    const auto bounds = xwindows::screenBoundsOf (connection->display, window);
+    return { bounds.x, bounds.y, bounds.width, bounds.height };
 }
 
 void RealInput::askToClose (NativeWindow window)

@@ -3,7 +3,7 @@
 // What tests that watch the X display need of it, in plain Xlib (the standalone checks'
 // helpers are programs of the build machine, without the framework): a window's children,
 // the program's top-level windows found by their title, wherever a window manager has put
-// them, and a window asked to close as a window manager's close button asks it
+// them, where a window lies on the screen, and a window asked to close as a window manager's close button asks it
 // (WM_DELETE_WINDOW).
 
 #include <X11/Xatom.h>
@@ -100,6 +100,26 @@ namespace xwindows
                                       "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN", "_XEMBED_INFO", "_XEMBED" })
                 XInternAtom (display, name, False);
         return display;
+    }
+
+    struct ScreenBounds
+    {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+
+    // Where a window lies on the screen: its top-left corner and its size, all zero when
+    // it is gone.
+    inline ScreenBounds screenBoundsOf (Display* display, Window window)
+    {
+        XWindowAttributes attributes;
+        ScreenBounds bounds;
+        Window child = None;
+        if (! XGetWindowAttributes (display, window, &attributes)
+            || ! XTranslateCoordinates (display, window, DefaultRootWindow (display), 0, 0, &bounds.x, &bounds.y, &child))
+            return {};
+        bounds.width = attributes.width;
+        bounds.height = attributes.height;
+        return bounds;
     }
 
     // Asks the window to close, as a window manager's close button does.

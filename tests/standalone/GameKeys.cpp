@@ -92,14 +92,6 @@ namespace
         Display* display;
     };
 
-    Point topLeftOnScreen (Display* display, Window window)
-    {
-        int x = 0, y = 0;
-        Window child = 0;
-        XTranslateCoordinates (display, window, DefaultRootWindow (display), 0, 0, &x, &y, &child);
-        return { x, y };
-    }
-
     bool isShown (Display* display, Window window)
     {
         XWindowAttributes attributes;
@@ -181,8 +173,8 @@ namespace
         {
             if (clickFirst)
             {
-                const auto gameTopLeft = topLeftOnScreen (display, game);
-                person.clickAt ({ gameTopLeft.x + 320, gameTopLeft.y + 260 });
+                const auto gameAt = xwindows::screenBoundsOf (display, game);
+                person.clickAt ({ gameAt.x + 320, gameAt.y + 260 });
             }
 
             person.holdKey (XK_Up, 50);
@@ -244,11 +236,9 @@ namespace
             if (! waitForWindowCount (display, chooserTitle, 1, 20))
                 return "Export Program opened no file chooser";
             const auto chooser = xwindows::mappedWindowsTitled (display, chooserTitle).front();
-            XWindowAttributes attributes;
-            XGetWindowAttributes (display, chooser, &attributes);
-            const auto chooserAt = topLeftOnScreen (display, chooser);
+            const auto chooserAt = xwindows::screenBoundsOf (display, chooser);
             wait (500);
-            person.clickAt ({ chooserAt.x + attributes.width / 2, chooserAt.y + attributes.height - 62 });
+            person.clickAt ({ chooserAt.x + chooserAt.width / 2, chooserAt.y + chooserAt.height - 62 });
             const std::string name = "exported " + std::to_string (++round);
             person.typeText (name.c_str());
             person.tapKey (XK_Return);
@@ -310,11 +300,9 @@ int main (int argc, char** argv)
     // Let the program finish showing its window.
     wait (2000);
 
-    XWindowAttributes attributes;
-    XGetWindowAttributes (display, program, &attributes);
-    const auto window = topLeftOnScreen (display, program);
-    const int border = (attributes.width - 800) / 2;
-    const Point editor { window.x + border, window.y + attributes.height - 430 - border };
+    const auto window = xwindows::screenBoundsOf (display, program);
+    const int border = (window.width - 800) / 2;
+    const Point editor { window.x + border, window.y + window.height - 430 - border };
 
     const char* const check = std::getenv ("LORVANEQ_STANDALONE_KEYS");
     const bool notice = check != nullptr && std::string (check) == "notice";
